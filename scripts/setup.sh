@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing and running lanqing need.
+# Safe to run again: packages already present are left alone.
+set -eu
+
+PACKAGES="
+build-essential cmake ninja-build pkg-config
+qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev libopengl-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+libwmf-dev
+fonts-wqy-zenhei
+xvfb xauth
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -n "$missing" ]; then
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    echo "Installing:$missing"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi

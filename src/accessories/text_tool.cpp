@@ -1,0 +1,112 @@
+#include "accessories/text_tool.h"
+
+#include "editor/workspace.h"
+#include "interaction/picker.h"
+
+namespace lanqing {
+
+namespace {
+
+// clang-format off
+constexpr char16_t kSymbols[45] = {
+    u'α', u'β', u'γ', u'θ', u'Ω', u'ε', u'μ', u'λ', u'ρ',
+    u'π', u'φ', u'Ψ', u'δ', u'η', u'ω', u'Δ', u'∝', u'∞',
+    u'°', u'′', u'″', u'℃', u'υ', u'甲', u'乙', u'丙', u'丁',
+    u'①', u'②', u'③', u'④', u'⑴', u'⑵', u'⑶', u'⑷', u'×',
+    u'＞', u'＜', u'≥', u'≤', u'≠', u'≈', u'∠', u'∥', u'÷',
+};
+// clang-format on
+
+void RestoreFromBackup(Workspace& ws)
+{
+    if (!ws.Img_Copy.isNull())
+        ws.canvas.RestoreRegion(ws.Img_Copy, ws.canvas.Image().rect());
+}
+
+void WriteText(Workspace& ws)
+{
+    TextToolState& t = ws.text;
+    ws.canvas.TextOutA(RoundHalfEven(t.AnchorX), RoundHalfEven(t.AnchorY), t.Entry,
+                       t.TextByteCount);
+}
+
+} // namespace
+
+QString TextSymbol(int index)
+{
+    if (index < 0 || index >= 45)
+        return {};
+    return QString(QChar(kSymbols[index]));
+}
+
+int TextByteCountOf(const QString& text)
+{
+    int count = static_cast<int>(text.size());
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            ++count;
+    return count;
+}
+
+void CreateTextWindow(Workspace& ws)
+{
+    ws.text.Window = TextWindow::Hidden;
+    ws.canvas.Font.Size = 10;
+    ws.text.SizeText = QStringLiteral("10");
+    ws.text.Entry.clear();
+    ws.text.TextByteCount = 0;
+}
+
+void OpenTextTool(Workspace& ws, float x, float y)
+{
+    ws.state.IsDrawing = false;
+    ws.text.AnchorX = x;
+    ws.text.AnchorY = y;
+    if (ws.text.Window == TextWindow::Absent)
+        CreateTextWindow(ws);
+    ws.text.Window = TextWindow::Shown;
+}
+
+void TextEntryChanged(Workspace& ws, const QString& entry)
+{
+    QString line = entry;
+    line.remove(u'\n').remove(u'\r');
+    ws.text.Entry = line;
+    ws.text.TextByteCount = TextByteCountOf(line);
+    RestoreFromBackup(ws);
+    WriteText(ws);
+}
+
+void TextSymbolClicked(Workspace& ws, int index)
+{
+    TextEntryChanged(ws, ws.text.Entry + TextSymbol(index));
+}
+
+void TextSizeChanged(Workspace& ws, const QString& size)
+{
+    QString text = size;
+    if (!IsNumericText(text))
+        text = NumberText(LeadingNumber(text));
+    if (!(LeadingNumber(text.trimmed()) > 0))
+        text = QStringLiteral("10");
+    ws.text.SizeText = text;
+    ws.canvas.Font.Size = LeadingNumber(text);
+}
+
+// Committed text counts as a change of the picture, so that closing the
+// window afterwards asks to save it; Undo is left as it was.
+void TextOk(Workspace& ws)
+{
+    RestoreFromBackup(ws);
+    WriteText(ws);
+    ws.text.Window = TextWindow::Hidden;
+    ws.state.ImageChanged = true;
+}
+
+void TextCancel(Workspace& ws)
+{
+    RestoreFromBackup(ws);
+    ws.text.Window = TextWindow::Absent;
+}
+
+} // namespace lanqing

@@ -1,0 +1,244 @@
+#include "batch/batch.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace lanqing {
+
+Answer ScriptedQuestions::AskSaveChanges(bool withCancel)
+{
+    if (answers_.empty())
+        return withCancel ? Answer::Cancel : Answer::No;
+    const Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedQuestions::AskOpenFileName()
+{
+    std::optional<QString> name = openName;
+    openName.reset();
+    return name;
+}
+
+std::optional<QString> ScriptedQuestions::AskSaveFileName()
+{
+    std::optional<QString> name = saveName;
+    saveName.reset();
+    return name;
+}
+
+BatchRunner::BatchRunner() : editor_(&questions_) {}
+
+namespace {
+
+bool Number(const QString& word, double* value)
+{
+    bool ok = false;
+    const double v = word.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+bool ParseButton(const QString& word, MouseButton* button)
+{
+    if (word == u"left")
+        *button = MouseButton::Left;
+    else if (word == u"right")
+        *button = MouseButton::Right;
+    else if (word == u"middle")
+        *button = MouseButton::Middle;
+    else
+        return false;
+    return true;
+}
+
+bool ParseColour(const QString& word, Colour* colour)
+{
+    bool ok = false;
+    const qulonglong v = word.startsWith(u"0x", Qt::CaseInsensitive)
+                             ? word.mid(2).toULongLong(&ok, 16)
+                             : word.toULongLong(&ok, 10);
+    if (!ok || v > 0xFFFFFF)
+        return false;
+    *colour = static_cast<Colour>(v);
+    return true;
+}
+
+} // namespace
+
+bool BatchRunner::RunLine(const QString& line, QString* error)
+{
+    QString text = line;
+    const qsizetype hash = text.indexOf(u'#');
+    if (hash >= 0)
+        text.truncate(hash);
+    text = text.trimmed();
+    if (text.isEmpty())
+        return true;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
+    const QString rest = text.mid(words.first().size()).trimmed();
+    return Run(words, rest, error);
+}
+
+bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* error)
+{
+    const QString& command = words.first();
+    auto fail = [&](const QString& why) {
+        *error = why;
+        return false;
+    };
+    // Numbers of a command with n required and up to m arguments.
+    std::vector<double> numbers;
+    auto numbersOf = [&](int required, int most) {
+        const int given = static_cast<int>(words.size()) - 1;
+        if (given < required)
+            return fail(QStringLiteral("%1: missing number (needs %2)").arg(command).arg(required));
+        if (given > most)
+            return fail(QStringLiteral("%1: too many words").arg(command));
+        for (int i = 1; i <= given; ++i) {
+            double v = 0;
+            if (!Number(words[i], &v))
+                return fail(QStringLiteral("%1: '%2' is not a number").arg(command, words[i]));
+            numbers.push_back(v);
+        }
+        return true;
+    };
+    auto buttonOf = [&](int index, MouseButton* button) {
+        *button = MouseButton::Left;
+        if (words.size() > index && !ParseButton(words[index], button))
+            return fail(
+                QStringLiteral("%1: '%2' is not left, right or middle").arg(command, words[index]));
+        return true;
+    };
+    auto f = [](double v) { return static_cast<float>(v); };
+
+    if (command == u"canvas") {
+        if (!numbersOf(2, 2))
+            return false;
+        editor_.ResizeCanvas(static_cast<int>(std::lround(numbers[0])),
+                             static_cast<int>(std::lround(numbers[1])));
+        return true;
+    }
+    if (command == u"tool") {
+        if (!numbersOf(1, 1))
+            return false;
+        const double n = numbers[0];
+        if (n != std::floor(n) || n < 0 || n > 200)
+            return fail(QStringLiteral("tool: %1 is not a tool number 0-200").arg(words[1]));
+        editor_.ChooseTool(static_cast<int>(n));
+        return true;
+    }
+    if (command == u"picker") {
+        if (words.size() < 2 || words.size() > 4)
+            return fail(QStringLiteral("picker: needs one to three texts"));
+        const PickerBox boxes[] = {PickerBox::SP, PickerBox::SZ, PickerBox::CS};
+        for (int i = 1; i < words.size(); ++i)
+            editor_.TypePicker(boxes[i - 1], words[i]);
+        return true;
+    }
+    if (command == u"line-style" || command == u"fill-style") {
+        if (!numbersOf(1, 1))
+            return false;
+        const int most = command == u"line-style" ? 6 : 8;
+        const double i = numbers[0];
+        if (i != std::floor(i) || i < 1 || i > most)
+            return fail(QStringLiteral("%1: button must be 1-%2").arg(command).arg(most));
+        if (most == 6)
+            editor_.ChooseLineStyle(static_cast<int>(i));
+        else
+            editor_.ChooseFillStyle(static_cast<int>(i));
+        return true;
+    }
+    if (command == u"color") {
+        Colour c = 0;
+        if (words.size() != 2 || !ParseColour(words[1], &c))
+            return fail(QStringLiteral("color: needs one colour 0xBBGGRR"));
+        editor_.PickColour(c);
+        return true;
+    }
+    if (command == u"press" || command == u"release") {
+        MouseButton button;
+        if (words.size() > 4)
+            return fail(QStringLiteral("%1: too many words").arg(command));
+        if (!buttonOf(3, &button))
+            return false;
+        QStringList xy = words.mid(0, std::min<qsizetype>(words.size(), 3));
+        if (xy.size() < 3)
+            return fail(QStringLiteral("%1: missing number (needs 2)").arg(command));
+        double x = 0, y = 0;
+        if (!Number(xy[1], &x) || !Number(xy[2], &y))
+            return fail(QStringLiteral("%1: coordinates must be numbers").arg(command));
+        if (command == u"press")
+            editor_.Press(button, f(x), f(y));
+        else
+            editor_.Release(button, f(x), f(y));
+        return true;
+    }
+    if (command == u"move") {
+        if (!numbersOf(2, 2))
+            return false;
+        editor_.Move(f(numbers[0]), f(numbers[1]));
+        return true;
+    }
+    if (command == u"drag") {
+        if (!numbersOf(4, 4))
+            return false;
+        editor_.Drag({f(numbers[0]), f(numbers[1])}, {f(numbers[2]), f(numbers[3])});
+        return true;
+    }
+    if (command == u"save" || command == u"open") {
+        if (rest.isEmpty())
+            return fail(QStringLiteral("%1: missing file name").arg(command));
+        QString why;
+        const bool ok =
+            command == u"save" ? editor_.SaveFile(rest, &why) : editor_.OpenFile(rest, &why);
+        return ok ? true : fail(why);
+    }
+    return fail(QStringLiteral("unknown command '%1'").arg(command));
+}
+
+bool BatchRunner::RunScript(const QString& text, const QString& scriptName, QString* error)
+{
+    const QStringList lines = text.split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QString why;
+        if (!RunLine(lines[i], &why)) {
+            *error = QStringLiteral("%1:%2: %3\n  %4")
+                         .arg(scriptName)
+                         .arg(i + 1)
+                         .arg(why, lines[i].trimmed());
+            return false;
+        }
+    }
+    return true;
+}
+
+int RunBatchFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "lanqing: cannot read script %s: %s\n", qPrintable(path),
+                     qPrintable(file.errorString()));
+        return 2;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    BatchRunner runner;
+    QString error;
+    if (!runner.RunScript(text, path, &error)) {
+        std::fprintf(stderr, "lanqing: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace lanqing

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "editor/questions.h"
+#include "editor/workspace.h"
+#include "interaction/pointer.h"
+
+#include <QObject>
+#include <QRect>
+
+namespace lanqing {
+
+enum class Key
+{
+    Left,
+    Right,
+    Up,
+    Down,
+    Delete,
+    Backspace,
+    Decimal,
+    Ctrl,
+    Other
+};
+
+// The drawing core: owns the shared state, the canvas and its backup, the
+// selection, the history and the pen, and offers the user's actions. The main
+// window forwards its events here and reflects the state; the batch mode and
+// the tests call the same actions. After each action the editor reports the
+// part of the canvas to repaint and that the rest of its state may have changed.
+class Editor : public QObject
+{
+    Q_OBJECT
+
+  public:
+    explicit Editor(UserQuestions* questions = nullptr, ClipboardPort* clipboard = nullptr,
+                    QObject* parent = nullptr);
+
+    Workspace& ws() { return ws_; }
+    const Workspace& ws() const { return ws_; }
+    const QImage& CanvasImage() const { return ws_.canvas.Image(); }
+    void SetQuestions(UserQuestions* questions) { questions_ = questions; }
+    void SetClipboard(ClipboardPort* clipboard);
+
+    // Mouse on the canvas.
+    void Press(MouseButton button, float x, float y);
+    void Move(float x, float y);
+    void Release(MouseButton button, float x, float y);
+    void Drag(Pt from, Pt to);
+
+    // Palettes and tools.
+    void ClickToolButton(int button);
+    void SelectPalette(int palette);
+    void ChooseTool(int tool);
+    void TypePicker(PickerBox box, const QString& text);
+
+    // Pen.
+    void ChooseLineStyle(int button);
+    void ChooseFillStyle(int button);
+    void PickColour(Colour colour);
+    void ChooseFont(const CanvasFont& font, Colour colour);
+
+    // Canvas size (the resize handles).
+    void ResizeCanvas(int width, int height);
+
+    // Text window.
+    void TextEntry(const QString& entry);
+    void TextSymbol(int index);
+    void TextSize(const QString& size);
+    void TextOk();
+    void TextCancel();
+
+    // History and files. The dialog variants ask through the questions
+    // interface; the File variants act without a dialog. They return whether
+    // the operation did its work; `error` receives the reason of a failure.
+    bool Undo();
+    bool Redo();
+    bool NewImage();
+    bool Open();
+    bool SaveImage();
+    bool OpenFile(const QString& path, QString* error = nullptr);
+    bool SaveFile(const QString& path, QString* error = nullptr);
+    // Close request of the main window: true when the window may close.
+    bool CloseRequest();
+
+    // Selected block, clipboard, rotation.
+    void BlockPress(MouseButton button, float x, float y);
+    void BlockMove(float x, float y);
+    void BlockRelease(MouseButton button, float x, float y);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    void Copy();
+    void Cut();
+    void Delete();
+    bool Paste();
+    void CancelSelection();
+    void CanvasFocusGained();
+    void FlipHorizontal();
+    void FlipVertical();
+    void Turn(int degrees);
+
+    // Check marks of the aids.
+    void ToggleGuides();
+    void ToggleHatch();
+    void ToggleColourPalette();
+
+  signals:
+    void canvasChanged(QRect area);
+    void stateChanged();
+    void popupMenuRequested(float x, float y);
+
+  private:
+    void Flush();
+
+    Workspace ws_;
+    UserQuestions* questions_ = nullptr;
+    ClipboardPort* clipboard_ = nullptr;
+    MemoryClipboard ownClipboard_;
+};
+
+} // namespace lanqing

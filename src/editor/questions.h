@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace lanqing {
+
+enum class Answer
+{
+    Yes,
+    No,
+    Cancel
+};
+
+inline const QString kSaveQuestion = QStringLiteral("图像已经改变，是否保存图像？");
+inline const QString kSaveQuestionTitle = QStringLiteral("是否保存改变");
+
+// What the core asks the user. The window answers with dialogs; the batch mode
+// and the tests answer from a script.
+class UserQuestions
+{
+  public:
+    virtual ~UserQuestions() = default;
+    // The save question, with or without a Cancel button.
+    virtual Answer AskSaveChanges(bool withCancel) = 0;
+    // File dialogs; no value when the dialog is cancelled.
+    virtual std::optional<QString> AskOpenFileName() = 0;
+    virtual std::optional<QString> AskSaveFileName() = 0;
+    // A failure the user has to know about (a file that cannot be read or written).
+    virtual void ShowError(const QString& message) = 0;
+};
+
+// The system clipboard as the core sees it.
+class ClipboardPort
+{
+  public:
+    virtual ~ClipboardPort() = default;
+    virtual bool HasPicture() const = 0;
+    virtual void Clear() = 0;
+    virtual void PutPicture(const QImage& picture) = 0;
+    virtual QImage Picture() const = 0;
+};
+
+// A clipboard of the process's own, for the batch mode and the tests.
+class MemoryClipboard : public ClipboardPort
+{
+  public:
+    bool HasPicture() const override { return !picture_.isNull(); }
+    void Clear() override { picture_ = QImage(); }
+    void PutPicture(const QImage& picture) override { picture_ = picture; }
+    QImage Picture() const override { return picture_; }
+
+  private:
+    QImage picture_;
+};
+
+} // namespace lanqing

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "figures/figure.h"
+
+#include <span>
+
+namespace lanqing {
+
+// One table per figure family; figure_table.cpp joins them.
+std::span<const FigureEntry> LinesShapesFigures();       // tools 1, 4-22, 24
+std::span<const FigureEntry> PolygonsMechanicsFigures(); // tools 26-49
+std::span<const FigureEntry> CircuitFigures();           // tools 52-66, 71, 72
+std::span<const FigureEntry> FieldFigures();             // tools 67-70, 73, 74
+std::span<const FigureEntry> CellsSwitchesFigures();     // tools 76-80
+std::span<const FigureEntry> MeterFigures();             // tools 81-83
+std::span<const FigureEntry> ApparatusFigures();         // tools 84-89
+std::span<const FigureEntry> ComponentFigures();         // tools 96-100
+std::span<const FigureEntry> CurveFigures();             // tools 102-108, 117-119
+std::span<const FigureEntry> SolidsLensesFigures();      // tools 109-116, 126-129
+std::span<const FigureEntry> SceneFigures();             // tools 152-164
+
+} // namespace lanqing

@@ -1,0 +1,10 @@
+#include "figures/families.h"
+
+namespace lanqing {
+
+std::span<const FigureEntry> FieldFigures()
+{
+    return {};
+}
+
+} // namespace lanqing

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "raster/geometry.h"
+#include "state/drawing_state.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+namespace lanqing {
+
+// Typeface and style of the canvas font, used by the text output.
+struct CanvasFont
+{
+    QString Name = QStringLiteral("WenQuanYi Zen Hei");
+    double Size = 10; // points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+};
+
+// The persistent bitmap of the drawing with its pen state and the drawing
+// operations the figures use: the plain canvas operations (lines, boxes,
+// circles, arcs, points) and the device operations (RoundRect, Ellipse, Arc,
+// flood fill, text, single pixels).
+//
+// Every write is recorded in a damage rectangle, so that the preview can put
+// back only what the previous preview wrote and the window repaints only what
+// changed. Everything outside the bitmap is clipped; no coordinate is an error.
+class Canvas
+{
+  public:
+    static constexpr int kMinSide = 50;
+
+    Canvas(int width = 600, int height = 220);
+
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    const QImage& Image() const { return image_; }
+
+    // Size changes keep the pixels the canvas still covers; new area is white.
+    // Sides below 50 become 50.
+    void Resize(int width, int height);
+    // The whole canvas white, at its present size.
+    void Clear();
+    // Replace the picture, keeping the canvas size: the picture sits at the
+    // top-left corner, cropped where larger, padded white where smaller.
+    void ReplaceWith(const QImage& picture);
+    // Put back the pixels of `area` from `backup` (placed at the top-left
+    // corner, white beyond it). Not recorded as damage.
+    void RestoreRegion(const QImage& backup, const QRect& area);
+
+    // Pen state.
+    Colour ForeColor = kBlack;
+    int DrawStyle = 0; // 0 solid, 1 dash, 2 dot, 3 dash-dot
+    int DrawWidth = 1;
+    int FillStyle = 1; // 0 solid, 1 transparent, 2..7 hatches
+    Colour FillColor = kBlack;
+    CanvasFont Font;
+    Pt Current; // where the continue operations start
+
+    // Plain canvas operations. A colour given to an operation replaces
+    // ForeColor for that call.
+    void Line(Pt a, Pt b, std::optional<Colour> colour = {});
+    void LineBy(Pt a, Pt d, std::optional<Colour> colour = {});
+    void ContinueTo(Pt b, std::optional<Colour> colour = {});
+    void ContinueBy(Pt d, std::optional<Colour> colour = {});
+    void LineByThenBy(Pt a, Pt d, std::optional<Colour> colour = {});
+    void Box(Pt a, Pt b, std::optional<Colour> colour = {});
+    void BoxBy(Pt a, Pt d, std::optional<Colour> colour = {});
+    void FilledBox(Pt a, Pt b, std::optional<Colour> colour = {});
+    void FilledBoxBy(Pt a, Pt d, std::optional<Colour> colour = {});
+    void Circle(Pt centre, float radius, std::optional<Colour> colour = {});
+    // aspect = vertical semi-axis / horizontal semi-axis; the radius is the
+    // longer semi-axis.
+    void EllipseAspect(Pt centre, float radius, float aspect, std::optional<Colour> colour = {});
+    // Radians, counter-clockwise on the screen, 0 pointing right. A negative
+    // angle draws a radius to that end; both negative make a filled sector.
+    void Arc(Pt centre, float radius, float a0, float a1, float aspect = 1,
+             std::optional<Colour> colour = {});
+    void Point(Pt p, std::optional<Colour> colour = {});
+    void PointBy(Pt d, std::optional<Colour> colour = {});
+    Colour ReadPoint(Pt p) const;
+
+    // Device operations: whole-pixel coordinates, current point untouched.
+    void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+    void Ellipse(int left, int top, int right, int bottom);
+    void ArcDevice(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
+    // FLOODFILLSURFACE: paints the region of exactly `colour` connected to (x, y)
+    // with the current fill.
+    void ExtFloodFill(int x, int y, Colour colour);
+    // Writes the first `byteCount` bytes of `text`, counting two bytes for every
+    // character outside ASCII as the double-byte code page does, with the
+    // text cell's top-left corner at (x, y).
+    void TextOutA(int x, int y, const QString& text, int byteCount);
+    Colour GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Colour colour);
+
+    // Direct pixel access for the smooth kernel.
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    QRgb* ScanLine(int y) { return reinterpret_cast<QRgb*>(image_.scanLine(y)); }
+    const QRgb* ConstScanLine(int y) const
+    {
+        return reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+    }
+    void AddDamage(const QRect& r);
+
+    // Pixels written since the last ResetDamage (the preview puts these back).
+    QRect Damage() const { return damage_; }
+    void ResetDamage() { damage_ = QRect(); }
+    // Pixels changed in any way since the last call, restores included: what
+    // the screen has to show anew.
+    QRect TakeRepaint()
+    {
+        const QRect r = repaint_;
+        repaint_ = QRect();
+        return r;
+    }
+
+    static QRgb ToRgb(Colour c)
+    {
+        return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+    static Colour FromRgb(QRgb p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); }
+
+    // The 8 x 8 pattern of a fill style: bit (7 - x) of row y set where the
+    // pattern paints. Aligned to the canvas origin.
+    static const std::uint8_t* FillPattern(int fillStyle);
+
+  private:
+    void LineSegment(Pt a, Pt b, Colour colour);
+    void PixelLine(int x0, int y0, int x1, int y1, QRgb rgb, int& dashPhase);
+    void WideLine(Pt a, Pt b, Colour colour);
+    void OutlineRect(int x0, int y0, int x1, int y1, Colour colour);
+    void FillRectPattern(const QRect& r);
+    void SolidRect(const QRect& r, QRgb rgb);
+    bool PreparePainter(QPainter& p, Colour line, bool filled) const;
+    void PlotPixel(int x, int y, QRgb rgb);
+
+    QImage image_;
+    QRect damage_;
+    QRect repaint_;
+};
+
+} // namespace lanqing

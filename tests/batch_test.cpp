@@ -1,0 +1,155 @@
+#include "batch/batch.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lanqing;
+using namespace lanqing::test;
+
+namespace {
+
+constexpr Colour kRed = 0x000000FF;
+
+QString WriteScript(const QTemporaryDir& dir, const QString& name, const QString& text)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.toUtf8());
+    return path;
+}
+
+struct ProgramRun
+{
+    int exitCode;
+    QString errors;
+};
+
+ProgramRun RunBinary(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LANQING_BINARY), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(BatchMode, DrawsWithTheSpecialToolsAndSavesABitmap)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.bmp"));
+    const QString script = QStringLiteral(R"(# freehand, eraser, selection and fill
+canvas 200 100
+color 0x0000FF
+tool 4
+press 10 10
+move 50 10
+release 50 10
+tool 2
+drag 30 5 30 5
+tool 4
+press 100 40          # a closed freehand outline
+move 160 40
+move 160 90
+move 100 90
+move 100 40
+release 100 40 right
+tool 1
+drag 5 50 60.0 95
+fill-style 1
+tool 24
+drag 130 60 20 20
+save %1
+)")
+                               .arg(out);
+    const QString path = WriteScript(dir, QStringLiteral("draw.txt"), script);
+    const ProgramRun run = RunBinary({QStringLiteral("--batch"), path});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    const QImage saved(out, "BMP");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(200, 100));
+    EXPECT_EQ(PixelAt(saved, 10, 10), kBlack) << "the smooth stroke covers the red press mark";
+    EXPECT_EQ(PixelAt(saved, 20, 10), kBlack);
+    EXPECT_EQ(PixelAt(saved, 29, 10), kBlack);
+    EXPECT_EQ(CountNonWhite(saved, QRect(30, 5, 6, 6)), 0) << "erased";
+    EXPECT_EQ(PixelAt(saved, 36, 10), kBlack);
+    EXPECT_EQ(PixelAt(saved, 130, 60), kRed) << "filled at the press point";
+    EXPECT_EQ(PixelAt(saved, 20, 20), kWhite) << "not at the release point";
+    EXPECT_EQ(CountNonWhite(saved, QRect(0, 45, 90, 55)), 0) << "a selection draws nothing";
+}
+
+TEST(BatchMode, BadScriptsNameTheLineAndFail)
+{
+    struct Case
+    {
+        const char* script;
+        int line;
+        const char* says;
+    };
+    constexpr Case kCases[] = {
+        {"canvas 100 100\nfrobnicate 3\n", 2, "unknown command"},
+        {"tool\n", 1, "missing number"},
+        {"# fine\n\ndrag 1 2 3\n", 3, "missing number"},
+        {"press 10 ten\n", 1, "numbers"},
+        {"tool 7\nopen /nonexistent/picture.bmp\n", 2, "/nonexistent/picture.bmp"},
+        {"line-style 9\n", 1, "1-6"},
+        {"color blue\n", 1, "color"},
+        {"save\n", 1, "missing file name"},
+        {"release 1 2 sideways\n", 1, "left, right or middle"},
+    };
+    for (const Case& c : kCases) {
+        BatchRunner runner;
+        QString error;
+        EXPECT_FALSE(
+            runner.RunScript(QString::fromUtf8(c.script), QStringLiteral("s.txt"), &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("s.txt:%1:").arg(c.line)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    }
+}
+
+TEST(BatchMode, TheProgramExitsNonZeroOnBadScriptsAndMissingFiles)
+{
+    QTemporaryDir dir;
+    const QString bad =
+        WriteScript(dir, QStringLiteral("bad.txt"), QStringLiteral("tool 4\nzap\n"));
+    ProgramRun run = RunBinary({QStringLiteral("--batch"), bad});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("bad.txt:2:"))) << run.errors.toStdString();
+
+    run = RunBinary({QStringLiteral("--batch"), dir.filePath(QStringLiteral("missing.txt"))});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("missing.txt"))) << run.errors.toStdString();
+
+    const QString unwritable = WriteScript(dir, QStringLiteral("save.txt"),
+                                           QStringLiteral("save /proc/lanqing/out.bmp\n"));
+    run = RunBinary({QStringLiteral("--batch"), unwritable});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("save.txt:1:"))) << run.errors.toStdString();
+}
+
+TEST(BatchMode, OpenPlacesThePictureAtTheTopLeftAndKeepsTheCanvasSize)
+{
+    QTemporaryDir dir;
+    QImage picture(1000, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("wide.bmp"));
+    ASSERT_TRUE(picture.save(file, "BMP"));
+    BatchRunner runner;
+    QString error;
+    ASSERT_TRUE(
+        runner.RunScript(QStringLiteral("open %1\n").arg(file), QStringLiteral("s"), &error))
+        << error.toStdString();
+    const QImage& canvas = runner.editor().CanvasImage();
+    EXPECT_EQ(canvas.size(), QSize(600, 220));
+    EXPECT_EQ(PixelAt(canvas, 599, 29), kRed);
+    EXPECT_EQ(PixelAt(canvas, 599, 30), kWhite);
+    EXPECT_TRUE(runner.editor().ws().state.ImageChanged);
+}

@@ -1,0 +1,273 @@
+#include "raster/smooth_pen.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lanqing;
+using namespace lanqing::test;
+
+namespace {
+
+struct Kernel
+{
+    Canvas canvas{200, 120};
+    DrawingState state;
+};
+
+} // namespace
+
+TEST(BlendColor, BlendsTowardThePenAndRoundsHalfToEven)
+{
+    float half = 0.5f, share = 0.41421f, zero = 0;
+    EXPECT_EQ(BlendColor(kWhite, kBlack, half), 0x00808080u) << "127.5 rounds to 128";
+    EXPECT_EQ(BlendColor(kWhite, kBlack, share), 0x00959595u) << "255 x 0.58579 = 149.4";
+    EXPECT_EQ(BlendColor(0x00102030, kBlack, zero), 0x00102030u);
+    float heavy = 1.7f;
+    EXPECT_EQ(BlendColor(kWhite, kBlack, heavy), kBlack);
+    EXPECT_EQ(heavy, 1.0f) << "a weight above 1 is set to 1 in the caller's variable";
+    float quarter = 0.25f;
+    EXPECT_EQ(BlendColor(0x000000FF, 0x00FF0000, quarter), 0x004000BFu)
+        << "each channel separately: red 191.25, blue 63.75";
+}
+
+TEST(SplitColor, LeavesTheOutputsAloneForBlackAndDoesNotMaskBlue)
+{
+    std::int32_t r = 7, g = 8, b = 9;
+    SplitColor(0, r, g, b);
+    EXPECT_EQ(r, 7);
+    EXPECT_EQ(g, 8);
+    EXPECT_EQ(b, 9);
+    SplitColor(0x00A0B0C0, r, g, b);
+    EXPECT_EQ(r, 0xC0);
+    EXPECT_EQ(g, 0xB0);
+    EXPECT_EQ(b, 0xA0);
+    SplitColor(0x12A0B0C0, r, g, b);
+    EXPECT_EQ(b, 0x12A0) << "blue is the colour divided by 65536, not masked";
+}
+
+TEST(PlotSmoothPoint, WholeCoordinatesColourOnePixel)
+{
+    Kernel k;
+    PlotSmoothPoint(k.canvas, k.state, 10, 20);
+    const QImage& img = k.canvas.Image();
+    EXPECT_EQ(PixelAt(img, 10, 20), kBlack);
+    EXPECT_EQ(CountNonWhite(img), 1);
+}
+
+TEST(PlotSmoothPoint, HalfCoordinatesShareTheSampleOverFourPixels)
+{
+    Kernel k;
+    PlotSmoothPoint(k.canvas, k.state, 10.5f, 20.5f);
+    const QImage& img = k.canvas.Image();
+    for (auto [x, y] : {std::pair{10, 20}, {11, 20}, {10, 21}, {11, 21}})
+        EXPECT_EQ(PixelAt(img, x, y), 0x00BFBFBFu) << x << "," << y << ": 255 x 0.75 = 191.25";
+    EXPECT_EQ(CountNonWhite(img), 4);
+}
+
+TEST(PlotSmoothPoint, OverlappingSamplesBlendOnTopOfEachOther)
+{
+    Kernel k;
+    PlotSmoothPoint(k.canvas, k.state, 10.5f, 20);
+    PlotSmoothPoint(k.canvas, k.state, 10.5f, 20);
+    EXPECT_EQ(Grey(k.canvas.Image(), 10, 20), 64) << "128, then 64: no coverage accumulation";
+}
+
+TEST(PlotSmoothPoint, SamplesAtAndBeyondTheEdgeWriteOnlyInsidePixels)
+{
+    Kernel k;
+    PlotSmoothPoint(k.canvas, k.state, -0.5f, -0.5f);
+    PlotSmoothPoint(k.canvas, k.state, 199.5f, 119.5f);
+    PlotSmoothPoint(k.canvas, k.state, -5000, 1e30f);
+    PlotSmoothPoint(k.canvas, k.state, NAN, 3);
+    const QImage& img = k.canvas.Image();
+    EXPECT_EQ(Grey(img, 0, 0), 191);
+    EXPECT_EQ(Grey(img, 199, 119), 191);
+    EXPECT_EQ(CountNonWhite(img), 2);
+}
+
+TEST(DrawSmoothLine, HalfPixelRowGivesTwoGreyRows)
+{
+    Kernel k;
+    DrawSmoothLine(k.canvas, k.state, 10, 20.5f, 30, 20.5f);
+    const QImage& img = k.canvas.Image();
+    for (int x = 10; x <= 30; ++x) {
+        EXPECT_EQ(Grey(img, x, 20), 128) << "x = " << x;
+        EXPECT_EQ(Grey(img, x, 21), 128) << "x = " << x;
+    }
+    EXPECT_EQ(CountNonWhite(img), 42);
+}
+
+TEST(DrawSmoothLine, SecondPassLiesAboveAnXMajorLine)
+{
+    Kernel k;
+    k.state.PenWidth = 2;
+    DrawSmoothLine(k.canvas, k.state, 10, 20, 30, 20);
+    const QImage& img = k.canvas.Image();
+    for (int x = 10; x <= 30; ++x) {
+        EXPECT_EQ(Grey(img, x, 20), 0) << "x = " << x;
+        EXPECT_EQ(Grey(img, x, 19), 149) << "x = " << x;
+    }
+    EXPECT_EQ(CountNonWhite(img), 42);
+}
+
+TEST(DrawSmoothLine, SecondPassLiesLeftOfAYMajorLine)
+{
+    Kernel k;
+    k.state.PenWidth = 2;
+    DrawSmoothLine(k.canvas, k.state, 40, 10, 40, 30);
+    const QImage& img = k.canvas.Image();
+    for (int y = 10; y <= 30; ++y) {
+        EXPECT_EQ(Grey(img, 40, y), 0);
+        EXPECT_EQ(Grey(img, 39, y), 149);
+    }
+}
+
+TEST(DrawSmoothLine, DottedStyleSamplesEveryThirdPixel)
+{
+    Kernel k;
+    k.state.PenStyle = 2;
+    DrawSmoothLine(k.canvas, k.state, 10, 20, 30, 20);
+    const QImage& img = k.canvas.Image();
+    for (int x = 10; x <= 30; ++x)
+        EXPECT_EQ(Grey(img, x, 20), (x - 10) % 3 == 0 ? 0 : 255) << "x = " << x;
+}
+
+TEST(DrawSmoothLine, YMajorLinePlotsOneSamplePerRow)
+{
+    Kernel k;
+    DrawSmoothLine(k.canvas, k.state, 0, 0, 3, 10);
+    const QImage& img = k.canvas.Image();
+    for (int y = 0; y <= 10; ++y) {
+        const double x = y * 0.3;
+        const int ix = static_cast<int>(std::floor(x));
+        const double fx = x - ix;
+        EXPECT_NEAR(Grey(img, ix, y), std::round(255 * fx), 1) << "row " << y;
+    }
+    EXPECT_EQ(InkBounds(img), QRect(QPoint(0, 0), QPoint(3, 10)));
+}
+
+TEST(DrawSmoothLine, StopsAtTheLastWholeStepBeforeTheEnd)
+{
+    Kernel k;
+    k.state.PenStyle = 1;
+    DrawSmoothLine(k.canvas, k.state, 10, 20, 15, 20);
+    const QImage& img = k.canvas.Image();
+    EXPECT_EQ(Grey(img, 14, 20), 0);
+    EXPECT_EQ(Grey(img, 15, 20), 255) << "15 is not a whole number of steps of 2 from 10";
+}
+
+TEST(DrawSmoothLine, DrawsNothingWithoutLengthOrWidth)
+{
+    Kernel k;
+    DrawSmoothLine(k.canvas, k.state, 50, 50, 50, 50);
+    k.state.PenWidth = 0;
+    DrawSmoothLine(k.canvas, k.state, 10, 10, 90, 40);
+    EXPECT_TRUE(IsAllWhite(k.canvas.Image()));
+}
+
+TEST(DrawSmoothLine, LoopValuesThatStopAdvancingEndTheLine)
+{
+    Kernel k;
+    // At 3e7 a step of 1 is below the loop value's precision: the sampling
+    // ends at once instead of running for ever.
+    DrawSmoothLine(k.canvas, k.state, -3e7f, 50, 3e7f, 50);
+    EXPECT_TRUE(IsAllWhite(k.canvas.Image()));
+    DrawSmoothLine(k.canvas, k.state, -1e5f, 50, 1e5f, 50);
+    EXPECT_EQ(Grey(k.canvas.Image(), 100, 50), 0) << "the visible part of a long line";
+}
+
+TEST(DrawSmoothArc, WritesBackTheRadiusOfTheLastPass)
+{
+    struct Case
+    {
+        int width;
+        float expected;
+    };
+    for (const Case c : {Case{1, 10.0f}, Case{2, 9.58579f}, Case{4, 7.85374f}}) {
+        Kernel k;
+        k.state.PenWidth = static_cast<std::int16_t>(c.width);
+        float r = 10;
+        DrawSmoothArc(k.canvas, k.state, 100, 60, r, 0, 360);
+        EXPECT_NEAR(r, c.expected, 1e-5) << "PenWidth " << c.width;
+    }
+}
+
+TEST(DrawSmoothArc, FullCircleTouchesItsFourExtremes)
+{
+    Kernel k;
+    float r = 40;
+    DrawSmoothArc(k.canvas, k.state, 100, 60, r, 0, 360);
+    const QImage& img = k.canvas.Image();
+    EXPECT_EQ(Grey(img, 140, 60), 0) << "0 degrees, the first sample";
+    EXPECT_LT(Grey(img, 100, 100), 100) << "90 degrees is down";
+    EXPECT_LT(Grey(img, 60, 60), 100);
+    EXPECT_LT(Grey(img, 100, 20), 100);
+    EXPECT_EQ(InkBounds(img), QRect(QPoint(60, 20), QPoint(140, 100)))
+        << "a sample on whole coordinates leaves its right and lower neighbours as they were";
+}
+
+TEST(DrawSmoothArc, ClockwiseFromZeroToNinetyIsTheLowerRightQuarter)
+{
+    Kernel k;
+    float r = 30;
+    DrawSmoothArc(k.canvas, k.state, 100, 50, r, 0, 90);
+    const QRect ink = InkBounds(k.canvas.Image());
+    EXPECT_GE(ink.left(), 99);
+    EXPECT_GE(ink.top(), 50);
+}
+
+TEST(DrawSmoothArc, ZeroRadiusPlotsTheCentreAndNegativeRadiusNothing)
+{
+    Kernel k;
+    float r = 0;
+    DrawSmoothArc(k.canvas, k.state, 30, 40, r, 0, 360);
+    EXPECT_EQ(PixelAt(k.canvas.Image(), 30, 40), kBlack);
+    EXPECT_EQ(CountNonWhite(k.canvas.Image()), 1);
+
+    Kernel n;
+    float negative = -5;
+    DrawSmoothArc(n.canvas, n.state, 30, 40, negative, 0, 360);
+    EXPECT_TRUE(IsAllWhite(n.canvas.Image()));
+}
+
+TEST(DrawSmoothArc, HugeRadiiEnd)
+{
+    Kernel k;
+    // Steps below the angle's precision must still end the loop, whether the
+    // circle passes through the canvas or far round it.
+    float through = 1e6f;
+    DrawSmoothArc(k.canvas, k.state, 100 - 1e6f, 60, through, -2, 2);
+    EXPECT_LT(Grey(k.canvas.Image(), 100, 60), 255);
+    float around = 3e7f;
+    DrawSmoothArc(k.canvas, k.state, 100, 60, around, 0, 360);
+    EXPECT_EQ(around, 3e7f);
+}
+
+TEST(DrawSmoothEllipseArc, SemiAxesFollowTheRadiusAndAspect)
+{
+    Kernel k;
+    float r = 50;
+    DrawSmoothEllipseArc(k.canvas, k.state, 100, 60, r, 0, 360, true, 0.5f);
+    const QImage& img = k.canvas.Image();
+    EXPECT_EQ(Grey(img, 150, 60), 0);
+    EXPECT_LT(Grey(img, 50, 60), 128);
+    EXPECT_LT(Grey(img, 100, 85), 128);
+    EXPECT_LT(Grey(img, 100, 35), 128);
+    EXPECT_EQ(InkBounds(img), QRect(QPoint(50, 35), QPoint(150, 85)));
+
+    Kernel v;
+    float rv = 50;
+    DrawSmoothEllipseArc(v.canvas, v.state, 100, 60, rv, 0, 360, false, 0.5f);
+    EXPECT_EQ(InkBounds(v.canvas.Image()), QRect(QPoint(75, 10), QPoint(125, 110)));
+}
+
+TEST(DrawSmoothEllipseArc, WritesBackTheRadiusLikeTheArc)
+{
+    Kernel k;
+    k.state.PenWidth = 2;
+    float r = 10;
+    DrawSmoothEllipseArc(k.canvas, k.state, 50, 50, r, 0, 360, false, 0.3f);
+    EXPECT_NEAR(r, 9.58579f, 1e-5);
+}
