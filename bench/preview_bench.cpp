@@ -2,6 +2,7 @@
 // figure again) beside the cost of one full-canvas copy, the floor of a
 // preview that restores the whole canvas on every move.
 #include "editor/editor.h"
+#include "figures/figure.h"
 
 #include <QGuiApplication>
 
@@ -60,15 +61,25 @@ void PreviewMove(benchmark::State& st, Drag d)
 } // namespace
 
 BENCHMARK(FullCanvasCopy)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(PreviewMove, SelectionFrame, Drag{1, 100, 60, 260, 160, 250, 170})
-    ->Arg(0)
-    ->Arg(1);
+
+// Every figure of the table at a typical drag, on both canvases.
+void RegisterFigures()
+{
+    for (const FigureEntry& e : AllFigures()) {
+        const std::string name = "PreviewMove/" + std::to_string(e.tool) + "_" + e.name;
+        benchmark::RegisterBenchmark(name.c_str(), PreviewMove,
+                                     Drag{e.tool, 100, 60, 260, 160, 250, 170})
+            ->Arg(0)
+            ->Arg(1);
+    }
+}
 
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
+    RegisterFigures();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
