@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace lanqing {
@@ -470,20 +471,26 @@ bool Drawable(const QRectF& box, const QRect& image, double margin)
 
 } // namespace
 
+void Canvas::PaintShape(const QRectF& box, Colour line, bool filled,
+                        const std::function<void(QPainter&)>& draw)
+{
+    const double margin = DrawWidth + 2;
+    if (!Drawable(box, image_.rect(), margin))
+        return;
+    QPainter p(&image_);
+    PreparePainter(p, line, filled);
+    draw(p);
+    AddDamage(box.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+}
+
 void Canvas::EllipseAspect(Pt centre, float radius, float aspect, std::optional<Colour> colour)
 {
     double rx = 0, ry = 0;
     SemiAxes(radius, aspect, rx, ry);
     const double cx = RoundHalfEven(centre.x) + 0.5, cy = RoundHalfEven(centre.y) + 0.5;
     const QRectF box(cx - rx, cy - ry, 2 * rx, 2 * ry);
-    const double margin = DrawWidth + 2;
     Current = centre;
-    if (!Drawable(box, image_.rect(), margin))
-        return;
-    QPainter p(&image_);
-    PreparePainter(p, colour.value_or(ForeColor), true);
-    p.drawEllipse(box);
-    AddDamage(box.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+    PaintShape(box, colour.value_or(ForeColor), true, [&](QPainter& p) { p.drawEllipse(box); });
 }
 
 void Canvas::Circle(Pt centre, float radius, std::optional<Colour> colour)
@@ -498,36 +505,33 @@ void Canvas::Arc(Pt centre, float radius, float a0, float a1, float aspect,
     SemiAxes(radius, aspect, rx, ry);
     const double cx = RoundHalfEven(centre.x) + 0.5, cy = RoundHalfEven(centre.y) + 0.5;
     const QRectF box(cx - rx, cy - ry, 2 * rx, 2 * ry);
-    const double margin = DrawWidth + 2;
     Current = centre;
-    if (!Drawable(box, image_.rect(), margin) || !std::isfinite(a0) || !std::isfinite(a1))
+    if (!std::isfinite(a0) || !std::isfinite(a1))
         return;
 
     constexpr double kTwoPi = 6.283185307179586;
     const bool radius0 = a0 < 0, radius1 = a1 < 0;
-    double s = std::fmod(std::fabs(static_cast<double>(a0)), kTwoPi);
-    double e = std::fmod(std::fabs(static_cast<double>(a1)), kTwoPi);
+    const double s = std::fmod(std::fabs(static_cast<double>(a0)), kTwoPi);
+    const double e = std::fmod(std::fabs(static_cast<double>(a1)), kTwoPi);
     double span = e - s;
     if (span <= 0)
         span += kTwoPi;
     const double degrees = 180.0 / 3.141592653589793;
     const int start16 = static_cast<int>(std::lround(s * degrees * 16));
     const int span16 = static_cast<int>(std::lround(span * degrees * 16));
-
-    QPainter p(&image_);
     const bool sector = radius0 && radius1;
-    PreparePainter(p, colour.value_or(ForeColor), sector);
-    if (sector) {
-        p.drawPie(box, start16, span16);
-    } else {
+    PaintShape(box, colour.value_or(ForeColor), sector, [&](QPainter& p) {
+        if (sector) {
+            p.drawPie(box, start16, span16);
+            return;
+        }
         p.drawArc(box, start16, span16);
         const QPointF c(cx, cy);
         if (radius0)
             p.drawLine(c, QPointF(cx + rx * std::cos(s), cy - ry * std::sin(s)));
         if (radius1)
             p.drawLine(c, QPointF(cx + rx * std::cos(e), cy - ry * std::sin(e)));
-    }
-    AddDamage(box.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+    });
 }
 
 void Canvas::Point(Pt pt, std::optional<Colour> colour)
@@ -580,35 +584,20 @@ QRectF DeviceBox(int left, int top, int right, int bottom)
 void Canvas::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
 {
     const QRectF box = DeviceBox(left, top, right, bottom);
-    const double margin = DrawWidth + 2;
-    if (!Drawable(box, image_.rect(), margin))
-        return;
-    QPainter p(&image_);
-    PreparePainter(p, ForeColor, true);
     const double rx = std::min(std::abs(cornerWidth) / 2.0, box.width() / 2);
     const double ry = std::min(std::abs(cornerHeight) / 2.0, box.height() / 2);
-    p.drawRoundedRect(box, rx, ry);
-    AddDamage(box.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+    PaintShape(box, ForeColor, true, [&](QPainter& p) { p.drawRoundedRect(box, rx, ry); });
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom)
 {
     const QRectF box = DeviceBox(left, top, right, bottom);
-    const double margin = DrawWidth + 2;
-    if (!Drawable(box, image_.rect(), margin))
-        return;
-    QPainter p(&image_);
-    PreparePainter(p, ForeColor, true);
-    p.drawEllipse(box);
-    AddDamage(box.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+    PaintShape(box, ForeColor, true, [&](QPainter& p) { p.drawEllipse(box); });
 }
 
 void Canvas::ArcDevice(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
 {
     const QRectF box = DeviceBox(left, top, right, bottom);
-    const double margin = DrawWidth + 2;
-    if (!Drawable(box, image_.rect(), margin))
-        return;
     const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
     const double degrees = 180.0 / 3.141592653589793;
     // Screen y grows downward; the painter's angles run counter-clockwise on the screen.
@@ -617,11 +606,10 @@ void Canvas::ArcDevice(int left, int top, int right, int bottom, int xs, int ys,
     double span = end - start;
     if (span <= 0)
         span += 360;
-    QPainter p(&image_);
-    PreparePainter(p, ForeColor, false);
-    p.drawArc(box, static_cast<int>(std::lround(start * 16)),
-              static_cast<int>(std::lround(span * 16)));
-    AddDamage(box.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+    PaintShape(box, ForeColor, false, [&](QPainter& p) {
+        p.drawArc(box, static_cast<int>(std::lround(start * 16)),
+                  static_cast<int>(std::lround(span * 16)));
+    });
 }
 
 void Canvas::ExtFloodFill(int x, int y, Colour colour)

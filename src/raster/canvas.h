@@ -7,9 +7,11 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QPainter;
+class QRectF;
 
 namespace lanqing {
 
@@ -139,6 +141,9 @@ class Canvas
     void FillRectPattern(const QRect& r);
     void SolidRect(const QRect& r, QRgb rgb);
     bool PreparePainter(QPainter& p, Colour line, bool filled) const;
+    // A painter shape with the pen, and the fill when asked, if its box can touch the bitmap.
+    void PaintShape(const QRectF& box, Colour line, bool filled,
+                    const std::function<void(QPainter&)>& draw);
     void PlotPixel(int x, int y, QRgb rgb);
 
     QImage image_;
