@@ -293,13 +293,67 @@ TEST(LinesShapesFigures, HugeAndTinyPickerNumbersStayInsideTheirFigure)
     EXPECT_EQ(PixelAt(rod, 100, 100), kBlack) << "the long edge S-E stays";
     EXPECT_EQ(PixelAt(rod, 200, 150), kBlack);
     EXPECT_EQ(InkBounds(rod).top(), 0) << "the short edges run off the canvas";
+    EXPECT_TRUE(SamePixels(rod, Draw({19, "10000"}, {100, 100}, {200, 150})))
+        << "the thickness is held at 10000 pixels";
 
-    const QImage wave = Draw({11, "1e30"}, {100, 100}, {200, 140});
-    EXPECT_TRUE(Span(99, 59, 201, 141).contains(InkBounds(wave)));
+    EXPECT_TRUE(SamePixels(Draw({11, "1e30"}, {100, 100}, {200, 140}),
+                           Draw({11, "50"}, {100, 100}, {200, 140})))
+        << "the wave is held at 50 periods";
 
     EXPECT_EQ(InkBounds(Draw({8, "1e9"}, {100, 50}, {200, 120})), Span(100, 50, 199, 119))
         << "the corner is clamped to the box";
 
     const QImage thin = Draw({19, "1e-50"}, {100, 100}, {200, 150});
     EXPECT_EQ(InkBounds(thin), Span(100, 100, 200, 150)) << "thickness 0: the edge alone";
+}
+
+// Marks that cannot reach the bitmap are skipped and the loops stop once past
+// it; what remains must be exactly what a larger canvas shows of the figure.
+// Canvas lines on whole pixels also move unchanged with the whole drag, which
+// shows the marks left and above the canvas; smooth samples would round
+// differently after such a move.
+TEST(LinesShapesFigures, FiguresPastTheCanvasEdgeMatchALargerCanvas)
+{
+    struct Case
+    {
+        int tool;
+        const char *sp, *sz;
+        int lineStyle;
+        Pt from, to;
+    };
+    const Case cases[] = {
+        {11, "3", nullptr, 4, {-150, 100}, {750, 180}},
+        {11, "7", nullptr, 6, {-150, 100}, {750, -200}},
+        {11, "3", nullptr, 1, {750, 100}, {-150, 20}},
+        {13, nullptr, nullptr, 4, {-100, 100}, {700, 140}},
+        {13, nullptr, nullptr, 4, {700, 100}, {-100, 80}},
+        {13, nullptr, nullptr, 4, {300, -100}, {310, 400}},
+        {17, "90", nullptr, 4, {-100, 100}, {800, 105}},
+        {17, "5", "50", 4, {300, 400}, {302, -100}},
+        {18, "30", "20", 4, {-100, -100}, {800, 400}},
+        {18, "30", "20", 4, {800, 400}, {-100, -100}},
+    };
+    const Pt shift{300, 200};
+    for (const Case& c : cases) {
+        auto draw = [&](int width, int height, Pt offset) {
+            Editor editor;
+            editor.ResizeCanvas(width, height);
+            editor.ChooseLineStyle(c.lineStyle);
+            editor.ChooseTool(c.tool);
+            if (c.sp)
+                editor.TypePicker(PickerBox::SP, QString::fromUtf8(c.sp));
+            if (c.sz)
+                editor.TypePicker(PickerBox::SZ, QString::fromUtf8(c.sz));
+            editor.Drag(c.from + offset, c.to + offset);
+            return editor.CanvasImage().copy();
+        };
+        const QImage small = draw(600, 220, {0, 0});
+        EXPECT_FALSE(IsAllWhite(small)) << "tool " << c.tool;
+        EXPECT_TRUE(SamePixels(small, draw(1200, 620, {0, 0}).copy(0, 0, 600, 220)))
+            << "tool " << c.tool << " from " << c.from.x << "," << c.from.y;
+        if (c.tool != 11) {
+            EXPECT_TRUE(SamePixels(small, draw(1200, 620, shift).copy(300, 200, 600, 220)))
+                << "tool " << c.tool << " from " << c.from.x << "," << c.from.y << ", moved";
+        }
+    }
 }

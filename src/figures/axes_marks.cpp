@@ -7,6 +7,12 @@ namespace lanqing {
 
 namespace {
 
+// How far beyond its path a canvas line may colour pixels.
+double PenReach(const Canvas& c)
+{
+    return c.DrawWidth + 3.0;
+}
+
 // Where the two axes run and where their arrow tips sit.
 struct AxesLayout
 {
@@ -78,15 +84,16 @@ void DrawTickMarks(Figure& f)
     const float sy = f.DY() / ny;
     const float adx = std::fabs(f.DX());
     const float ady = std::fabs(f.DY());
+    const double reach = PenReach(c);
     auto isLong = [](double share) { return RoundHalfEven(share) % 5 == 0; };
     if (adx > ady && nx <= adx) {
-        StepLoop(f.StartX(), f.EndX(), sx, [&](float x) {
+        StepLoop(f.StartX(), f.EndX(), sx, -reach, c.Width() + reach, [&](float x) {
             const bool longTick = isLong((static_cast<double>(x) - f.StartX()) / sx);
             c.LineBy({x, f.StartY()}, {0, longTick ? -6.0f : -3.0f});
         });
     }
     if (ady > adx && ny <= ady) {
-        StepLoop(f.StartY(), f.EndY(), sy, [&](float y) {
+        StepLoop(f.StartY(), f.EndY(), sy, -reach, c.Height() + reach, [&](float y) {
             const bool longTick = isLong((static_cast<double>(y) - f.StartY()) / sy);
             c.LineBy({f.StartX(), y}, {longTick ? 6.0f : 3.0f, 0});
         });
@@ -102,12 +109,13 @@ void DrawGridPaper(Figure& f)
     const float ny = static_cast<float>(f.SZ());
     const float sx = f.DX() / nx;
     const float sy = f.DY() / ny;
+    const double reach = PenReach(c);
     if (nx <= std::fabs(f.DX()))
-        StepLoop(f.StartX(), f.EndX(), sx, [&](float x) {
+        StepLoop(f.StartX(), f.EndX(), sx, -reach, c.Width() + reach, [&](float x) {
             c.Line({x, f.StartY()}, {x, f.EndY()});
         });
     if (ny <= std::fabs(f.DY()))
-        StepLoop(f.StartY(), f.EndY(), sy, [&](float y) {
+        StepLoop(f.StartY(), f.EndY(), sy, -reach, c.Height() + reach, [&](float y) {
             c.Line({f.StartX(), y}, {f.EndX(), y});
         });
 }

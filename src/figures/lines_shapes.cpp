@@ -14,6 +14,19 @@ namespace {
 // picker holds. A rod that thick lies off any canvas but the long edge S-E.
 constexpr double kMaxRodThickness = 10000;
 
+// Past a quarter period per pixel every pixel step of a wave spans its full
+// height, so its samples grow with the periods up to width x height x pen
+// width: some 35 ms for a wave across the whole start canvas with the 4-pixel
+// pen. Held at 50 periods (12 pixels each across the start canvas) the same
+// wave costs about a third of that.
+constexpr double kMaxWavePeriods = 50;
+
+// How far beyond its path a canvas line may colour pixels.
+double PenReach(const Canvas& c)
+{
+    return c.DrawWidth + 3.0;
+}
+
 double Hypot(float a, float b)
 {
     return std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b);
@@ -101,30 +114,44 @@ void DrawCircle(Figure& f)
         f.SmoothArc(f.Start(), r, 0, 360);
 }
 
-// SP full periods across the drag, centred on the press point's row. The
-// preview walks the drag width one or two pixels at a time, so its cost does
-// not depend on the number of periods.
+// SP full periods across the drag, centred on the press point's row.
 void DrawSineWave(Figure& f)
 {
     const float amplitude = f.DY();
-    const float width = f.DX();
-    if (width == 0)
+    const float span = f.DX();
+    if (span == 0)
         return;
     const float xl = f.Left();
     const float xr = f.Right();
-    const float k = static_cast<float>(2 * f.SP());
+    const double periods = std::clamp(f.SP(), -kMaxWavePeriods, kMaxWavePeriods);
+    const float k = static_cast<float>(2 * periods);
     const double startY = f.StartY();
     auto y = [&](float x) {
         return static_cast<float>(
-            startY + amplitude * std::sin((static_cast<double>(x) - xl) * k * 3.1416 / width));
+            startY + amplitude * std::sin((static_cast<double>(x) - xl) * k * 3.1416 / span));
+    };
+    // A sample colours the pixels up to one beyond it, and the passes of a
+    // wide pen lie up to a pixel left of or above the path: pieces farther
+    // off the bitmap than that are left out.
+    const double width = f.canvas.Width();
+    const double height = f.canvas.Height();
+    auto offCanvas = [&](float y0, float y1) {
+        return !(std::max(y0, y1) + 2.0 >= 0 && std::min(y0, y1) - 2.0 <= height);
     };
     if (f.canvas.DrawStyle == 0) {
-        StepLoop(xl, xr - 1, 1, [&](float x) {
+        StepLoop(xl, xr - 1, 1, -3, width + 2, [&](float x) {
             const float next = x + 1;
-            f.SmoothLine({x, y(x)}, {next, y(next)});
+            const float y0 = y(x);
+            const float y1 = y(next);
+            if (!offCanvas(y0, y1))
+                f.SmoothLine({x, y0}, {next, y1});
         });
     } else {
-        StepLoop(xl, xr, 2, [&](float x) { f.SmoothPoint({x, y(x)}); });
+        StepLoop(xl, xr, 2, -3, width + 2, [&](float x) {
+            const float y0 = y(x);
+            if (!offCanvas(y0, y0))
+                f.SmoothPoint({x, y0});
+        });
     }
 }
 
@@ -158,22 +185,24 @@ void DrawHatchedSurface(Figure& f)
     Canvas& c = f.canvas;
     const float adx = std::fabs(f.DX());
     const float ady = std::fabs(f.DY());
+    const double reach = PenReach(c);
     if (ady > adx) {
         c.Line(f.Start(), {f.StartX(), f.EndY()});
         // A wall dragged straight up or down has no hatches: their spacing
         // would be zero.
         if (adx == 0)
             return;
-        StepLoop(f.Top() + 5, f.Bottom(), adx, [&](float y) {
+        StepLoop(f.Top() + 5, f.Bottom(), adx, -(adx + reach), c.Height() + reach, [&](float y) {
             c.LineBy({f.StartX(), y}, {f.DX(), adx});
         });
     } else if (adx > ady) {
         c.Line(f.Start(), {f.EndX(), f.StartY()});
         if (f.DY() == 0)
             return;
-        StepLoop(f.Left() + 5, f.Right(), ady, [&](float x) {
-            c.LineBy({x, f.StartY()}, {-f.DY(), f.DY()});
-        });
+        StepLoop(f.Left() + 5, f.Right(), ady, -(ady + reach), c.Width() + ady + reach,
+                 [&](float x) {
+                     c.LineBy({x, f.StartY()}, {-f.DY(), f.DY()});
+                 });
     }
 }
 
