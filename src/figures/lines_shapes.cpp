@@ -9,16 +9,16 @@ namespace lanqing {
 namespace {
 
 // A rod's two short edges take about |t| samples each per pen pass, so the
-// thickness is held within this many pixels: a preview then costs at most some
-// 80 000 samples beyond the drag's own, well under a millisecond, whatever the
-// picker holds. A rod that thick lies off any canvas but the long edge S-E.
+// thickness is held within this many pixels: whatever the picker holds, a
+// preview then costs about a millisecond on the start canvas. That far out the
+// second long edge lies off any canvas; the short edges still start at S and E.
 constexpr double kMaxRodThickness = 10000;
 
-// Past a quarter period per pixel every pixel step of a wave spans its full
-// height, so its samples grow with the periods up to width x height x pen
-// width: some 35 ms for a wave across the whole start canvas with the 4-pixel
-// pen. Held at 50 periods (12 pixels each across the start canvas) the same
-// wave costs about a third of that.
+// A wave's samples grow with its periods, about four times the amplitude per
+// period and pen pass, until every pixel step spans the whole height: across
+// the start canvas with the 4-pixel pen that costs some 35 ms a preview. Held
+// at 50 periods (12 pixels each across the start canvas) the dearest wave
+// costs about 11 ms.
 constexpr double kMaxWavePeriods = 50;
 
 // How far beyond its path a canvas line may colour pixels.
