@@ -15,9 +15,10 @@ struct Table
 
     Table()
     {
-        for (auto family : {LinesShapesFigures, PolygonsMechanicsFigures, CircuitFigures,
-                            FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures,
-                            ComponentFigures, CurveFigures, SolidsLensesFigures, SceneFigures})
+        for (auto family :
+             {LinesShapesFigures, PolygonsArcsFigures, MechanicalObjectsFigures, CircuitFigures,
+              FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures, ComponentFigures,
+              CurveFigures, SolidsLensesFigures, SceneFigures})
             for (const FigureEntry& e : family())
                 entries.push_back(e);
         std::sort(entries.begin(), entries.end(),
