@@ -9,7 +9,8 @@ namespace lanqing {
 // One table per figure family; figure_table.cpp joins them.
 std::span<const FigureEntry> LinesShapesFigures();       // tools 1, 4-13, 19-21, 24
 std::span<const FigureEntry> AxesMarksFigures();         // tools 14-18, 22
-std::span<const FigureEntry> PolygonsMechanicsFigures(); // tools 26-49
+std::span<const FigureEntry> PolygonsArcsFigures();      // tools 26-34, 45
+std::span<const FigureEntry> MechanicalObjectsFigures(); // tools 35-44, 46-49
 std::span<const FigureEntry> CircuitFigures();           // tools 52-66, 71, 72
 std::span<const FigureEntry> FieldFigures();             // tools 67-70, 73, 74
 std::span<const FigureEntry> CellsSwitchesFigures();     // tools 76-80

@@ -16,9 +16,9 @@ struct Table
     Table()
     {
         for (auto family :
-             {LinesShapesFigures, AxesMarksFigures, PolygonsMechanicsFigures, CircuitFigures,
-              FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures, ComponentFigures,
-              CurveFigures, SolidsLensesFigures, SceneFigures})
+             {LinesShapesFigures, AxesMarksFigures, PolygonsArcsFigures, MechanicalObjectsFigures,
+              CircuitFigures, FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures,
+              ComponentFigures, CurveFigures, SolidsLensesFigures, SceneFigures})
             for (const FigureEntry& e : family())
                 entries.push_back(e);
         std::sort(entries.begin(), entries.end(),

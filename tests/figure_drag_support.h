@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/editor.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <vector>
+
+namespace lanqing::test {
+
+// One drag of a figure tool on a fresh 600 x 220 canvas, with the start pen
+// unless a line style (a button of the style bar) is given.
+inline QImage DrawFigure(int tool, Pt from, Pt to, const char* picker = nullptr, int lineStyle = 0)
+{
+    Editor editor;
+    editor.ChooseTool(tool);
+    if (picker)
+        editor.TypePicker(PickerBox::SP, QString::fromLatin1(picker));
+    if (lineStyle)
+        editor.ChooseLineStyle(lineStyle);
+    editor.Drag(from, to);
+    return editor.CanvasImage().copy();
+}
+
+inline bool Dark(const QImage& image, QPoint p)
+{
+    return qGray(image.pixel(p)) < 128;
+}
+
+// A drag and what it must show: pixels that are dark (vertices, end points,
+// extremes of arcs), pixels that stay white, and the box the ink fills to
+// within a pixel (anti-aliased samples spill onto the next pixel).
+struct DragCase
+{
+    int tool;
+    Pt from, to;
+    const char* picker;
+    std::vector<QPoint> dark;
+    std::vector<QPoint> white;
+    QRect ink;
+    const char* why;
+};
+
+inline void ExpectDrawn(const DragCase& c)
+{
+    SCOPED_TRACE(c.why);
+    const QImage image = DrawFigure(c.tool, c.from, c.to, c.picker);
+    for (const QPoint& p : c.dark)
+        EXPECT_TRUE(Dark(image, p)) << "dark at " << p.x() << "," << p.y();
+    for (const QPoint& p : c.white)
+        EXPECT_EQ(PixelAt(image, p.x(), p.y()), kWhite) << "white at " << p.x() << "," << p.y();
+    const QRect ink = InkBounds(image);
+    EXPECT_LE(std::abs(ink.left() - c.ink.left()), 1) << "left " << ink.left();
+    EXPECT_LE(std::abs(ink.top() - c.ink.top()), 1) << "top " << ink.top();
+    EXPECT_LE(std::abs(ink.right() - c.ink.right()), 1) << "right " << ink.right();
+    EXPECT_LE(std::abs(ink.bottom() - c.ink.bottom()), 1) << "bottom " << ink.bottom();
+}
+
+inline QRect Box(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace lanqing::test
