@@ -196,6 +196,14 @@ bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* er
         editor_.Drag({f(numbers[0]), f(numbers[1])}, {f(numbers[2]), f(numbers[3])});
         return true;
     }
+    if (command == u"label") {
+        double x = 0, y = 0;
+        if (words.size() < 4 || !Number(words[1], &x) || !Number(words[2], &y))
+            return fail(QStringLiteral("label: needs X Y and a text"));
+        static const QRegularExpression twoNumbers(QStringLiteral("^\\S+\\s+\\S+\\s+"));
+        editor_.Label(f(x), f(y), QString(rest).remove(twoNumbers));
+        return true;
+    }
     if (command == u"save" || command == u"open") {
         if (rest.isEmpty())
             return fail(QStringLiteral("%1: missing file name").arg(command));

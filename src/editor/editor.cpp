@@ -274,6 +274,12 @@ void Editor::FlipHorizontal() {}
 void Editor::FlipVertical() {}
 void Editor::Turn(int) {}
 
+void Editor::Label(float x, float y, const QString& text)
+{
+    ws_.canvas.TextOutA(RoundHalfEven(x), RoundHalfEven(y), text, TextByteCountOf(text));
+    Flush();
+}
+
 void Editor::ToggleGuides()
 {
     ws_.commands.SetChecked(Command::Guides, !ws_.commands.Checked(Command::Guides));

@@ -98,6 +98,10 @@ class Editor : public QObject
     void FlipVertical();
     void Turn(int degrees);
 
+    // Text written straight onto the canvas at (x, y) in the canvas font and
+    // foreground colour, as the text tool writes it (the batch mode's labels).
+    void Label(float x, float y, const QString& text);
+
     // Check marks of the aids.
     void ToggleGuides();
     void ToggleHatch();
