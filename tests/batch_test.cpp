@@ -153,3 +153,16 @@ TEST(BatchMode, OpenPlacesThePictureAtTheTopLeftAndKeepsTheCanvasSize)
     EXPECT_EQ(PixelAt(canvas, 599, 30), kWhite);
     EXPECT_TRUE(runner.editor().ws().state.ImageChanged);
 }
+
+TEST(BatchMode, LabelWritesTheRestOfTheLineBelowAndRightOfItsAnchor)
+{
+    BatchRunner runner;
+    QString error;
+    ASSERT_TRUE(runner.RunScript(QStringLiteral("label 40 30 tool 17 α\n"), QStringLiteral("s"), &error))
+        << error.toStdString();
+    const QRect ink = InkBounds(runner.editor().CanvasImage());
+    EXPECT_GE(ink.left(), 40);
+    EXPECT_GE(ink.top(), 30);
+    EXPECT_GT(ink.width(), 30) << "the whole rest of the line, blanks included";
+    EXPECT_FALSE(runner.RunLine(QStringLiteral("label 40"), &error));
+}
