@@ -53,19 +53,24 @@ QImage InkDownscale(const QImage& drawing, int factor)
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            int dark[3] = {0, 0, 0};
+            int sum[3] = {0, 0, 0}, most[3] = {0, 0, 0};
             for (int dy = 0; dy < factor; ++dy) {
                 const QRgb* s = reinterpret_cast<const QRgb*>(src.constScanLine(y * factor + dy));
                 for (int dx = 0; dx < factor; ++dx) {
                     const QRgb p = s[x * factor + dx];
-                    dark[0] += 255 - qRed(p);
-                    dark[1] += 255 - qGreen(p);
-                    dark[2] += 255 - qBlue(p);
+                    const int dark[3] = {255 - qRed(p), 255 - qGreen(p), 255 - qBlue(p)};
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += dark[c];
+                        most[c] = std::max(most[c], dark[c]);
+                    }
                 }
             }
-            // A line crossing a block darkens about `factor` of its pixels.
-            auto channel = [&](int d) { return 255 - std::min(255, d / factor); };
-            line[x] = qRgb(channel(dark[0]), channel(dark[1]), channel(dark[2]));
+            // A line crossing a block darkens about `factor` of its pixels; a
+            // line that only clips a corner still keeps its darkest pixel.
+            auto channel = [&](int c) {
+                return 255 - std::min(255, std::max(most[c], sum[c] / factor));
+            };
+            line[x] = qRgb(channel(0), channel(1), channel(2));
         }
     }
     return out;

@@ -16,14 +16,17 @@ namespace {
 struct LineSample
 {
     int style, width;
-    int phase; // where in its dash pattern the sample starts, so that one icon shows its rhythm
+    // Pixels of the line left of the picture: where a broken line's pattern
+    // starts so that one picture shows its rhythm, and room for the round
+    // end of a wide line.
+    int phase;
 };
 
 constexpr LineSample kLineSamples[6] = {
     {1, 1, 13}, // dash, gap, dash
     {2, 1, 5},  // three dots
     {3, 1, 5},  // dash, gap, dot, gap
-    {0, 1, 0},  {0, 2, 0}, {0, 4, 0},
+    {0, 1, 4},  {0, 2, 4}, {0, 4, 4},
 };
 
 // The canvas draws the picture, so each button shows exactly what its style
