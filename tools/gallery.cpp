@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QDir>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -117,6 +120,13 @@ void SaveWindows(const QString& dir)
     QApplication::processEvents();
     Save(ReadMeWindow::Instance()->grab().toImage(), dir, "readme.png");
     Save(AboutWindow::Instance()->grab().toImage(), dir, "about.png");
+
+    // The whole screen, to see where the windows sit around the main window.
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        Save(screen->grabWindow(0).toImage(), dir, "screen.png");
 }
 
 } // namespace

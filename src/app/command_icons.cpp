@@ -4,136 +4,79 @@
 
 #include <QPainter>
 
+#include <iterator>
+
 namespace lanqing {
 
 namespace {
 
-void PaintCommand(QPainter& p, Command c)
+struct CommandPicture
 {
-    switch (c) {
-    case Command::New:
-        return PaintNew(p);
-    case Command::Open:
-        return PaintOpen(p);
-    case Command::Save:
-        return PaintSave(p);
-    case Command::Exit:
-        return PaintExit(p);
-    case Command::Undo:
-        return PaintHookArrow(p, false);
-    case Command::Redo:
-        return PaintHookArrow(p, true);
-    case Command::Copy:
-        return PaintCopy(p);
-    case Command::Cut:
-        return PaintCut(p);
-    case Command::Paste:
-        return PaintPaste(p);
-    case Command::Delete:
-        return PaintDelete(p);
-    case Command::FlipH:
-        return PaintFlip(p, false);
-    case Command::FlipV:
-        return PaintFlip(p, true);
-    case Command::Cw30:
-    case Command::Cw45:
-    case Command::Cw60:
-    case Command::Cw90:
-    case Command::Cw1:
-        return PaintTurn(p, true);
-    case Command::Ccw30:
-    case Command::Ccw45:
-    case Command::Ccw60:
-    case Command::Ccw90:
-    case Command::Ccw1:
-        return PaintTurn(p, false);
-    case Command::Guides:
-        return PaintGuides(p);
-    case Command::Hatch:
-        return PaintHatch(p);
-    case Command::Font:
-        return PaintFontSign(p);
-    case Command::ForeColor:
-        return PaintColours(p);
-    case Command::DesktopShortcut:
-        return PaintMonitor(p);
-    case Command::Palette0:
-        return PaintIncline(p);
-    case Command::Palette1:
-        return PaintCircuit(p);
-    case Command::Palette2:
-        return PaintCube(p);
-    case Command::Palette3:
-        return PaintCar(p);
-    case Command::Help:
-        return PaintHelpSign(p);
-    case Command::WebSite:
-        return PaintGlobe(p);
-    case Command::MailMe:
-        return PaintEnvelope(p);
-    case Command::LeaveMessage:
-        return PaintBubble(p);
-    case Command::About:
-        return PaintAboutSign(p);
-    case Command::Count:
-        return;
-    }
-}
+    Command command;
+    void (*paint)(QPainter&);
+    const char* themeName; // the freedesktop icon theme's name, if it has one
+};
 
-// Names of the freedesktop icon theme; commands without one keep their drawing.
-const char* ThemeName(Command c)
+constexpr CommandPicture kPictures[] = {
+    {Command::New, PaintNew, "document-new"},
+    {Command::Open, PaintOpen, "document-open"},
+    {Command::Save, PaintSave, "document-save"},
+    {Command::Exit, PaintExit, "application-exit"},
+    {Command::Undo, PaintUndo, "edit-undo"},
+    {Command::Redo, PaintRedo, "edit-redo"},
+    {Command::Copy, PaintCopy, "edit-copy"},
+    {Command::Cut, PaintCut, "edit-cut"},
+    {Command::Paste, PaintPaste, "edit-paste"},
+    {Command::Delete, PaintDelete, "edit-delete"},
+    {Command::FlipH, PaintFlipH, "object-flip-horizontal"},
+    {Command::FlipV, PaintFlipV, "object-flip-vertical"},
+    {Command::Cw30, PaintTurnCw, nullptr},
+    {Command::Cw45, PaintTurnCw, nullptr},
+    {Command::Cw60, PaintTurnCw, nullptr},
+    {Command::Cw90, PaintTurnCw, nullptr},
+    {Command::Ccw30, PaintTurnCcw, nullptr},
+    {Command::Ccw45, PaintTurnCcw, nullptr},
+    {Command::Ccw60, PaintTurnCcw, nullptr},
+    {Command::Ccw90, PaintTurnCcw, nullptr},
+    {Command::Cw1, PaintTurnCw, "object-rotate-right"},
+    {Command::Ccw1, PaintTurnCcw, "object-rotate-left"},
+    {Command::Guides, PaintGuides, nullptr},
+    {Command::Hatch, PaintHatch, nullptr},
+    {Command::Font, PaintFontSign, "preferences-desktop-font"},
+    {Command::ForeColor, PaintColours, nullptr},
+    {Command::DesktopShortcut, PaintMonitor, nullptr},
+    {Command::Palette0, PaintIncline, nullptr},
+    {Command::Palette1, PaintCircuit, nullptr},
+    {Command::Palette2, PaintCube, nullptr},
+    {Command::Palette3, PaintCar, nullptr},
+    {Command::Help, PaintHelpSign, "help-contents"},
+    {Command::WebSite, PaintGlobe, nullptr},
+    {Command::MailMe, PaintEnvelope, nullptr},
+    {Command::LeaveMessage, PaintBubble, nullptr},
+    {Command::About, PaintAboutSign, "help-about"},
+};
+static_assert(std::size(kPictures) == kCommandCount);
+
+const CommandPicture* PictureOf(Command c)
 {
-    switch (c) {
-    case Command::New:
-        return "document-new";
-    case Command::Open:
-        return "document-open";
-    case Command::Save:
-        return "document-save";
-    case Command::Exit:
-        return "application-exit";
-    case Command::Undo:
-        return "edit-undo";
-    case Command::Redo:
-        return "edit-redo";
-    case Command::Copy:
-        return "edit-copy";
-    case Command::Cut:
-        return "edit-cut";
-    case Command::Paste:
-        return "edit-paste";
-    case Command::Delete:
-        return "edit-delete";
-    case Command::FlipH:
-        return "object-flip-horizontal";
-    case Command::FlipV:
-        return "object-flip-vertical";
-    case Command::Cw1:
-        return "object-rotate-right";
-    case Command::Ccw1:
-        return "object-rotate-left";
-    case Command::Font:
-        return "preferences-desktop-font";
-    case Command::Help:
-        return "help-contents";
-    case Command::About:
-        return "help-about";
-    default:
-        return nullptr;
-    }
+    for (const CommandPicture& picture : kPictures)
+        if (picture.command == c)
+            return &picture;
+    return nullptr;
 }
 
 } // namespace
 
 QIcon CommandDrawnIcon(Command c)
 {
-    if (c == Command::Count)
+    const CommandPicture* picture = PictureOf(c);
+    if (!picture)
         return {};
-    return TwoScaleIcon([c](int scale) {
+    return TwoScaleIcon([picture](int scale) {
         QImage image = BlankIconImage(scale);
         QPainter p;
         BeginIconPainter(p, image, scale);
-        PaintCommand(p, c);
+        picture->paint(p);
         return image;
     });
 }
@@ -141,10 +84,10 @@ QIcon CommandDrawnIcon(Command c)
 QIcon CommandIcon(Command c)
 {
     QIcon drawn = CommandDrawnIcon(c);
-    const char* name = ThemeName(c);
-    if (!name)
+    const CommandPicture* picture = PictureOf(c);
+    if (!picture || !picture->themeName)
         return drawn;
-    return QIcon::fromTheme(QString::fromLatin1(name), drawn);
+    return QIcon::fromTheme(QString::fromLatin1(picture->themeName), drawn);
 }
 
 } // namespace lanqing

@@ -54,6 +54,8 @@ void PaintSave(QPainter& p)
 }
 
 // A hooked arrow: `mirror` turns undo into redo, turn left into turn right.
+namespace {
+
 void PaintHookArrow(QPainter& p, bool mirror)
 {
     if (mirror) {
@@ -71,6 +73,18 @@ void PaintHookArrow(QPainter& p, bool mirror)
     p.setPen(Qt::NoPen);
     p.setBrush(kBlue);
     p.drawPolygon(QPolygonF({{0.5, 6}, {5.5, 1.5}, {5.5, 10.5}}));
+}
+
+} // namespace
+
+void PaintUndo(QPainter& p)
+{
+    PaintHookArrow(p, false);
+}
+
+void PaintRedo(QPainter& p)
+{
+    PaintHookArrow(p, true);
 }
 
 void PaintCopy(QPainter& p)
@@ -108,6 +122,8 @@ void PaintDelete(QPainter& p)
 }
 
 // Two triangles mirrored about a dashed axis; `vertical` flips top and bottom.
+namespace {
+
 void PaintFlip(QPainter& p, bool vertical)
 {
     if (vertical) {
@@ -123,7 +139,21 @@ void PaintFlip(QPainter& p, bool vertical)
     p.drawLine(QPointF(8, 0.5), QPointF(8, 15.5));
 }
 
+} // namespace
+
+void PaintFlipH(QPainter& p)
+{
+    PaintFlip(p, false);
+}
+
+void PaintFlipV(QPainter& p)
+{
+    PaintFlip(p, true);
+}
+
 // A circular arrow, clockwise when `clockwise`.
+namespace {
+
 void PaintTurn(QPainter& p, bool clockwise)
 {
     if (!clockwise) {
@@ -136,6 +166,18 @@ void PaintTurn(QPainter& p, bool clockwise)
     p.setPen(Qt::NoPen);
     p.setBrush(kBlue);
     p.drawPolygon(QPolygonF({{9, 0}, {9, 6}, {13, 3}}));
+}
+
+} // namespace
+
+void PaintTurnCw(QPainter& p)
+{
+    PaintTurn(p, true);
+}
+
+void PaintTurnCcw(QPainter& p)
+{
+    PaintTurn(p, false);
 }
 
 void PaintGuides(QPainter& p)
