@@ -264,7 +264,7 @@ TEST_F(Pointer, ToolChoiceCreatesTheTextWindowHiddenWithFontSizeTen)
 {
     ws.canvas.Font.Size = 30;
     editor.ChooseTool(7);
-    EXPECT_EQ(ws.text.Window, TextWindow::Hidden);
+    EXPECT_EQ(ws.text.Window, TextWindowState::Hidden);
     EXPECT_EQ(ws.canvas.Font.Size, 10);
 }
 
@@ -273,7 +273,7 @@ TEST_F(Pointer, TextToolPressHandsOverWithoutADrag)
     editor.ChooseTool(3);
     editor.Press(MouseButton::Left, 100, 50);
     EXPECT_FALSE(s.IsDrawing);
-    EXPECT_EQ(ws.text.Window, TextWindow::Shown);
+    EXPECT_EQ(ws.text.Window, TextWindowState::Shown);
     EXPECT_EQ(ws.text.AnchorX, 100);
     editor.Move(150, 80);
     editor.Release(MouseButton::Left, 150, 80);

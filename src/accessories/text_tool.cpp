@@ -50,7 +50,7 @@ int TextByteCountOf(const QString& text)
 
 void CreateTextWindow(Workspace& ws)
 {
-    ws.text.Window = TextWindow::Hidden;
+    ws.text.Window = TextWindowState::Hidden;
     ws.canvas.Font.Size = 10;
     ws.text.SizeText = QStringLiteral("10");
     ws.text.Entry.clear();
@@ -62,9 +62,10 @@ void OpenTextTool(Workspace& ws, float x, float y)
     ws.state.IsDrawing = false;
     ws.text.AnchorX = x;
     ws.text.AnchorY = y;
-    if (ws.text.Window == TextWindow::Absent)
+    if (ws.text.Window == TextWindowState::Absent)
         CreateTextWindow(ws);
-    ws.text.Window = TextWindow::Shown;
+    ws.text.Window = TextWindowState::Shown;
+    ++ws.text.OpenCount;
 }
 
 void TextEntryChanged(Workspace& ws, const QString& entry)
@@ -99,14 +100,14 @@ void TextOk(Workspace& ws)
 {
     RestoreFromBackup(ws);
     WriteText(ws);
-    ws.text.Window = TextWindow::Hidden;
+    ws.text.Window = TextWindowState::Hidden;
     ws.state.ImageChanged = true;
 }
 
 void TextCancel(Workspace& ws)
 {
     RestoreFromBackup(ws);
-    ws.text.Window = TextWindow::Absent;
+    ws.text.Window = TextWindowState::Absent;
 }
 
 } // namespace lanqing

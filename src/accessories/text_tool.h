@@ -6,7 +6,7 @@ namespace lanqing {
 
 struct Workspace;
 
-enum class TextWindow
+enum class TextWindowState
 {
     Absent,
     Hidden,
@@ -17,11 +17,14 @@ enum class TextWindow
 // the text output receives.
 struct TextToolState
 {
-    TextWindow Window = TextWindow::Absent;
+    TextWindowState Window = TextWindowState::Absent;
     QString Entry;
     QString SizeText = QStringLiteral("10");
     float AnchorX = 0, AnchorY = 0;
     int TextByteCount = 0;
+    // Counts the clicks that opened the window: each one moves it to the
+    // main window's corner and gives the entry the focus.
+    int OpenCount = 0;
 };
 
 // The 45 symbols of the pad, button i appends Symbol(i).

@@ -125,6 +125,7 @@ void Picker::Validate(PickerBox box, int currentTool)
 
 void Picker::Recreate()
 {
+    ++Generation;
     Exists = true;
     Visible = false;
     sp_ = sz_ = cs_ = QStringLiteral("5");

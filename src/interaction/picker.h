@@ -37,6 +37,8 @@ class Picker
     // The window exists (possibly hidden) and whether it is shown.
     bool Exists = false;
     bool Visible = false;
+    // Counts the creations of the window: a new one is placed afresh.
+    int Generation = 0;
 
     QString PLCaption, ZLCaption;
     bool SZShown = false, ZLShown = false, CSShown = false;

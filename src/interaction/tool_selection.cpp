@@ -51,9 +51,9 @@ void SelectTool(Workspace& ws, int button)
     EndSelectionByToolChoice(ws);
     ws.commands.OnToolChosen();
 
-    if (ws.text.Window == TextWindow::Absent)
+    if (ws.text.Window == TextWindowState::Absent)
         CreateTextWindow(ws);
-    else if (ws.text.Window == TextWindow::Shown && tool != 3)
+    else if (ws.text.Window == TextWindowState::Shown && tool != 3)
         TextCancel(ws);
 
     ws.picker.ApplyTool(tool);

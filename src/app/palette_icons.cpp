@@ -1,0 +1,216 @@
+#include "app/icon_painting.h"
+#include "app/icons.h"
+
+#include "editor/workspace.h"
+#include "figures/figure.h"
+#include "interaction/pointer.h"
+#include "interaction/tool_catalog.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace lanqing {
+
+namespace {
+
+constexpr int kEraserTool = 2;
+constexpr int kTextTool = 3;
+constexpr int kFreehandTool = 4;
+constexpr int kFillTool = 24;
+
+// Figures are drawn this many times larger than the 1x picture and shrunk, so
+// that their fixed-size parts (arrow heads, text, small circles) keep their
+// proportions to the drag.
+constexpr int kRenderFactor = 4;
+constexpr int kRenderSide = kIconSide * kRenderFactor;
+
+// The drag that shows a figure best, in the coordinates of the large drawing.
+// `native` figures are drawn at the picture's own size instead, for details
+// such as a dotted frame that shrinking would fill in.
+struct IconDrag
+{
+    int tool;
+    Pt from, to;
+    bool native = false;
+};
+
+constexpr float kLo = 4, kHi = kRenderSide - 5;
+
+constexpr IconDrag kDrags[] = {
+    {1, {1, 2}, {14, 13}, true},
+    {5, {kLo, 30}, {kHi, 34}},
+    {6, {kLo, kHi}, {kHi, kLo}},
+    {12, {6, kHi - 2}, {kHi - 2, 6}},
+};
+
+IconDrag DragOf(int tool)
+{
+    for (const IconDrag& d : kDrags)
+        if (d.tool == tool)
+            return d;
+    return {tool, {kLo, kLo}, {kHi, kHi}};
+}
+
+// Freehand draws one piece per pointer move: a wave of moves.
+void DrawFreehandWave(Workspace& ws)
+{
+    DrawingState& s = ws.state;
+    s.StartX = kLo;
+    s.StartY = kRenderSide / 2.0f;
+    for (int i = 1; i <= 22; ++i) {
+        const float t = static_cast<float>(i) / 22;
+        s.EndX = kLo + t * (kHi - kLo);
+        s.EndY = kRenderSide / 2.0f -
+                 static_cast<float>(20 * std::sin(static_cast<double>(t) * 2 * 3.1416));
+        DispatchFigure(ws);
+    }
+}
+
+// The figure on a white canvas of side `side`, dragged from `from` to `to`,
+// with the picker's start values for the tool.
+QImage DrawFigure(int tool, int side, Pt from, Pt to)
+{
+    Workspace ws;
+    ws.canvas.Resize(side, side);
+    ws.state.CurrentTool = static_cast<std::int16_t>(tool);
+    ws.picker.ApplyTool(tool);
+    if (tool == kFreehandTool) {
+        DrawFreehandWave(ws);
+    } else {
+        ws.state.StartX = from.x;
+        ws.state.StartY = from.y;
+        ws.state.EndX = to.x;
+        ws.state.EndY = to.y;
+        DispatchFigure(ws);
+    }
+    return ws.canvas.Image().copy(0, 0, side, side);
+}
+
+QImage FigureImage(int tool, int scale)
+{
+    const IconDrag d = DragOf(tool);
+    if (d.native) {
+        const QImage drawing =
+            DrawFigure(tool, Canvas::kMinSide, d.from * static_cast<float>(scale),
+                       d.to * static_cast<float>(scale));
+        return WhiteToAlpha(drawing.copy(0, 0, kIconSide * scale, kIconSide * scale));
+    }
+    const QImage drawing = DrawFigure(tool, kRenderSide, d.from, d.to);
+    return WhiteToAlpha(InkDownscale(drawing, kRenderFactor / scale));
+}
+
+QImage PlaceholderImage(int tool, int scale)
+{
+    QImage image = BlankIconImage(scale);
+    QPainter p;
+    BeginIconPainter(p, image, scale);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0));
+    p.setBrush(QColor(0xE8, 0xE8, 0xE8));
+    p.drawRect(QRectF(1, 1, 13, 13));
+    p.end();
+    const QString digits = QString::number(tool);
+    DrawPixelDigits(image, QPoint((kIconSide - PixelDigitsWidth(digits) + 1) / 2, 6), digits, scale,
+                    qRgb(0x60, 0x60, 0x60));
+    return image;
+}
+
+// A rubber block seen from above and in front.
+void PaintEraser(QPainter& p)
+{
+    const QColor outline(0x40, 0x40, 0x40);
+    p.setPen(QPen(outline, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(QColor(0xF4, 0xA6, 0xB4));
+    p.drawPolygon(QPolygonF({{1.5, 7.5}, {5.5, 3.5}, {14.5, 3.5}, {10.5, 7.5}}));
+    p.setBrush(QColor(0xE0, 0x70, 0x88));
+    p.drawRect(QRectF(1.5, 7.5, 9, 5));
+    p.setBrush(QColor(0x3C, 0x5A, 0xB4));
+    p.drawPolygon(QPolygonF({{10.5, 7.5}, {14.5, 3.5}, {14.5, 8.5}, {10.5, 12.5}}));
+    p.setPen(QPen(QColor(0x3C, 0x5A, 0xB4), 1));
+    p.drawLine(QPointF(7.5, 8), QPointF(7.5, 12));
+}
+
+// A capital letter beside a text caret.
+void PaintTextSign(QPainter& p)
+{
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPixelSize(14);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(0, 0, 11, 16), Qt::AlignCenter, QStringLiteral("A"));
+    p.setPen(QPen(QColor(0x20, 0x40, 0xC0), 1));
+    p.drawLine(QPointF(12.5, 3), QPointF(12.5, 14));
+    p.drawLine(QPointF(11, 2.5), QPointF(14, 2.5));
+    p.drawLine(QPointF(11, 14.5), QPointF(14, 14.5));
+}
+
+// A tilted pot pouring paint from its lip at the top left.
+void PaintPouringPot(QPainter& p)
+{
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+    p.setBrush(QColor(0xB8, 0xB8, 0xC0));
+    p.drawPolygon(QPolygonF({{4.5, 4.5}, {11.5, 1.5}, {15.5, 8.5}, {9.5, 13.5}}));
+    p.setBrush(QColor(0x20, 0x60, 0xE0));
+    p.drawEllipse(QRectF(4, 1.5, 8, 4));
+    p.setPen(Qt::NoPen);
+    QPainterPath pour;
+    pour.moveTo(5, 3);
+    pour.cubicTo(1, 4, 1, 9, 2, 13);
+    pour.lineTo(4, 13);
+    pour.cubicTo(3, 9, 4, 6, 6, 4.5);
+    pour.closeSubpath();
+    p.drawPath(pour);
+    p.drawEllipse(QRectF(0.5, 12.5, 5, 3));
+}
+
+QImage SpecialImage(int tool, int scale)
+{
+    QImage image = BlankIconImage(scale);
+    QPainter p;
+    BeginIconPainter(p, image, scale);
+    if (tool == kEraserTool)
+        PaintEraser(p);
+    else if (tool == kTextTool)
+        PaintTextSign(p);
+    else
+        PaintPouringPot(p);
+    return image;
+}
+
+} // namespace
+
+PaletteIconKind PaletteIconKindOf(int tool)
+{
+    if (tool == kEraserTool || tool == kTextTool || tool == kFillTool)
+        return PaletteIconKind::Special;
+    if (tool != 1 && !ToolExists(tool))
+        return PaletteIconKind::None;
+    return FigureOf(tool) ? PaletteIconKind::Figure : PaletteIconKind::Placeholder;
+}
+
+QImage PaletteIconImage(int tool, int scale)
+{
+    switch (PaletteIconKindOf(tool)) {
+    case PaletteIconKind::None:
+        return {};
+    case PaletteIconKind::Special:
+        return SpecialImage(tool, scale);
+    case PaletteIconKind::Placeholder:
+        return PlaceholderImage(tool, scale);
+    case PaletteIconKind::Figure:
+        return FigureImage(tool, scale);
+    }
+    return {};
+}
+
+QIcon PaletteIcon(int tool)
+{
+    if (PaletteIconKindOf(tool) == PaletteIconKind::None)
+        return {};
+    return TwoScaleIcon([tool](int scale) { return PaletteIconImage(tool, scale); });
+}
+
+} // namespace lanqing

@@ -1,0 +1,146 @@
+#include "app/text_window.h"
+
+#include "test_support.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace lanqing;
+
+namespace {
+
+class TextWindowTest : public ::testing::Test
+{
+  protected:
+    TextWindowTest()
+    {
+        main.setGeometry(100, 60, 700, 450);
+        main.show();
+        window = new TextWindow(editor, &main);
+        editor.ChooseTool(3);
+    }
+
+    QComboBox* Combo(const char* name) { return window->findChild<QComboBox*>(name); }
+    QLineEdit* Entry() { return Combo("Txt")->lineEdit(); }
+    void Press(const char* name)
+    {
+        QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+    void Symbol(int i)
+    {
+        QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("Command3(%1)").arg(i)),
+                          Qt::LeftButton);
+    }
+    void ClickCanvas(float x, float y)
+    {
+        editor.Press(MouseButton::Left, x, y);
+        editor.Release(MouseButton::Left, x, y);
+    }
+
+    Editor editor;
+    QWidget main;
+    TextWindow* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextWindowTest, TypingPreviewsAtTheClickAndCancelRestoresTheCanvas)
+{
+    const QImage before = editor.CanvasImage();
+    ClickCanvas(100, 50);
+    ASSERT_TRUE(window->isVisible());
+
+    QTest::keyClicks(Entry(), QStringLiteral("F=ma"));
+    EXPECT_EQ(editor.ws().text.Entry, QStringLiteral("F=ma"));
+    const QRect ink = test::InkBounds(editor.CanvasImage());
+    EXPECT_GE(ink.left(), 100);
+    EXPECT_GE(ink.top(), 50);
+    EXPECT_LT(ink.top(), 50 + 16) << "the text cell starts at the click";
+
+    Press("Command2");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(editor.ws().text.Window, TextWindowState::Absent);
+    EXPECT_TRUE(test::SamePixels(editor.CanvasImage(), before));
+}
+
+TEST_F(TextWindowTest, SymbolsAppendToTheEntry)
+{
+    ClickCanvas(40, 40);
+    QTest::keyClicks(Entry(), QStringLiteral("30"));
+    Entry()->home(false);
+    Symbol(0);
+    Symbol(21);
+    EXPECT_EQ(Entry()->text(), QStringLiteral("30α℃")) << "appended at the end, not at the caret";
+    EXPECT_EQ(editor.ws().text.TextByteCount, 6);
+    EXPECT_EQ(window->findChild<QToolButton*>(QStringLiteral("Command3(44)"))->text(),
+              QStringLiteral("÷"));
+}
+
+TEST_F(TextWindowTest, SizeBoxShowsTheCorrectedSize)
+{
+    struct Case
+    {
+        const char* keys;
+        const char* shown;
+        double points;
+    };
+    constexpr Case kCases[] = {
+        {"7x", "7", 7}, {"", "10", 10}, {"0", "10", 10}, {"6.5", "6.5", 6.5}};
+    ClickCanvas(40, 40);
+    for (const Case& c : kCases) {
+        QLineEdit* size = Combo("Combo1")->lineEdit();
+        size->selectAll();
+        if (*c.keys)
+            QTest::keyClicks(size, QString::fromUtf8(c.keys));
+        else
+            QTest::keyClick(size, Qt::Key_Backspace);
+        EXPECT_EQ(size->text(), QString::fromUtf8(c.shown)) << "keys '" << c.keys << "'";
+        EXPECT_EQ(editor.ws().canvas.Font.Size, c.points) << "keys '" << c.keys << "'";
+    }
+}
+
+TEST_F(TextWindowTest, OkKeepsTheEntryForTheNextClickAndCancelForgetsIt)
+{
+    ClickCanvas(40, 40);
+    Combo("Txt")->setCurrentIndex(9); // "V(m/s)"
+    Press("Command1");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(test::IsAllWhite(editor.CanvasImage()));
+
+    ClickCanvas(200, 100);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Entry()->text(), QStringLiteral("V(m/s)"));
+    window->close(); // the title-bar close cancels
+    EXPECT_EQ(editor.ws().text.Window, TextWindowState::Absent);
+
+    ClickCanvas(200, 100);
+    EXPECT_EQ(Entry()->text(), QString());
+    EXPECT_EQ(Combo("Combo1")->currentText(), QStringLiteral("10"));
+}
+
+TEST_F(TextWindowTest, AClickMovesItIntoTheMainWindowsCornerWithTheFocusInTheEntry)
+{
+    ClickCanvas(40, 40);
+    const QRect m = main.frameGeometry();
+    EXPECT_EQ(window->frameGeometry().bottomRight(), m.bottomRight());
+    const QWidget* focus = window->focusWidget();
+    EXPECT_TRUE(focus == Combo("Txt") || focus == Entry()) << "the keys go to the entry";
+
+    window->move(0, 0);
+    ClickCanvas(60, 60);
+    EXPECT_EQ(window->frameGeometry().bottomRight(), m.bottomRight()) << "every click places it";
+}
+
+TEST_F(TextWindowTest, AnotherToolRemovesThePreviewAndClosesTheWindow)
+{
+    ClickCanvas(100, 50);
+    QTest::keyClicks(Entry(), QStringLiteral("abc"));
+    editor.ChooseTool(7);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(test::IsAllWhite(editor.CanvasImage()));
+}
