@@ -1,0 +1,9 @@
+#pragma once
+
+namespace lanqing {
+
+void OpenWebSite();
+void OpenMailLink();
+void CreateDesktopShortcut();
+
+} // namespace lanqing
