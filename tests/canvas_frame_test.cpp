@@ -1,4 +1,4 @@
-#include "app/canvas_overlays.h"
+#include "app/canvas_widget.h"
 #include "interaction/tool_catalog.h"
 #include "platform/clipboard.h"
 #include "test_support.h"
@@ -174,8 +174,22 @@ TEST_F(CanvasFrameTest, HandlesShowWithTheFocusAndDragTheCanvasEdges)
     SendMouse(Handle("UD"), QEvent::MouseMove, {2, -1000});
     EXPECT_EQ(editor.CanvasImage().height(), 50) << "one long jump stops at the least size too";
 
-    Canvas()->parentWidget()->setFocus(Qt::MouseFocusReason);
-    EXPECT_TRUE(Handle("RL")->isHidden());
+    SendMouse(Canvas()->parentWidget(), QEvent::MouseButtonPress, {620, 5});
+    EXPECT_TRUE(Handle("RL")->isHidden()) << "a click beside the canvas takes the focus";
+}
+
+TEST_F(CanvasFrameTest, APressOnTheSelectionFrameBringsTheFocusAndKeepsTheBlock)
+{
+    FocusCanvas();
+    Tool(1)->click();
+    Drag(Canvas(), {10, 10}, {60, 50});
+    SendMouse(Canvas()->parentWidget(), QEvent::MouseButtonPress, {620, 5});
+    ASSERT_FALSE(Canvas()->hasFocus());
+    auto* frame = Child<QWidget>("SelectIMG");
+    SendMouse(frame, QEvent::MouseButtonPress, {5, 5});
+    EXPECT_TRUE(Canvas()->hasFocus()) << "the arrow keys reach the canvas";
+    EXPECT_FALSE(Handle("RL")->isHidden());
+    EXPECT_FALSE(frame->isHidden());
 }
 
 TEST_F(CanvasFrameTest, TheSelectionFrameMarksTheBlockAndCarriesItsMenu)

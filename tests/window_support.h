@@ -4,7 +4,6 @@
 #include "app/canvas_widget.h"
 #include "app/command_set.h"
 #include "app/main_window.h"
-#include "app/palette_bar.h"
 #include "app/work_panel.h"
 
 #include <QAction>

@@ -19,6 +19,18 @@ QPoint PixelOf(const QMouseEvent* e)
             static_cast<int>(std::floor(e->position().y()))};
 }
 
+// The frame's inside. A click beside the canvas takes the focus from it, as
+// another control would; taken here rather than by a focus policy, so that
+// the platform does not hand it on to a click on the selection frame.
+class FrameClient : public QWidget
+{
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override { setFocus(Qt::MouseFocusReason); }
+};
+
 } // namespace
 
 ResizeHandle::ResizeHandle(Edge edge, QWidget* parent) : QWidget(parent), edge_(edge)
@@ -64,9 +76,7 @@ CanvasFrame::CanvasFrame(Editor& editor, QWidget* parent) : QFrame(parent), edit
     setObjectName(QStringLiteral("F_PIC"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
-    client_ = new QWidget(this);
-    // A click beside the canvas takes the focus from it, as another control would.
-    client_->setFocusPolicy(Qt::ClickFocus);
+    client_ = new FrameClient(this);
     // A darker ground than the window's shows where the white canvas ends.
     client_->setBackgroundRole(QPalette::Mid);
     client_->setAutoFillBackground(true);
@@ -171,12 +181,13 @@ void CanvasFrame::DragHandle(int dx, int dy)
                          limit(canvas.height(), canvas.height() + dy));
 }
 
-void CanvasFrame::CanvasFocusGained()
+void CanvasFrame::CanvasFocusGained(bool endsSelection)
 {
     if (HandlesVisible())
         return;
     SetHandlesVisible(true);
-    editor_.CanvasFocusGained();
+    if (endsSelection)
+        editor_.CanvasFocusGained();
 }
 
 } // namespace lanqing

@@ -73,7 +73,7 @@ class CanvasFrame : public QFrame
     void SetHandlesVisible(bool visible);
     bool HandlesVisible() const;
     void DragHandle(int dx, int dy);
-    void CanvasFocusGained();
+    void CanvasFocusGained(bool endsSelection);
 
     Editor& editor_;
     QWidget* client_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/icons.h"
 #include "interaction/tool_catalog.h"
+#include "raster/canvas.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,6 +13,39 @@
 namespace lanqing {
 
 namespace {
+
+constexpr QRgb kGuideColour = 0xFF00FF; // magenta
+constexpr QRgb kHatchColour = 0xE0E0E0; // light grey
+constexpr int kHatchStyle = 6;          // the cross hatch of the fill styles
+
+void InvertXor(QImage& image, int x, int y, QRgb colour)
+{
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    line[x] = 0xFF000000u | (~(line[x] ^ colour) & 0xFFFFFFu);
+}
+
+// `area` is where `image` lies on the canvas.
+void DrawHatch(QImage& image, const QRect& area, const QRect& hatchArea)
+{
+    const std::uint8_t* pattern = Canvas::FillPattern(kHatchStyle);
+    const QRect r = area.intersected(hatchArea);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (pattern[y & 7] & (0x80 >> (x & 7)))
+                InvertXor(image, x - area.left(), y - area.top(), kHatchColour);
+}
+
+void DrawGuides(QImage& image, const QRect& area, const QRect& canvasRect, QPoint guide)
+{
+    const QRect vertical = QRect(guide.x(), 0, 1, canvasRect.height()).intersected(area);
+    for (int y = vertical.top(); y <= vertical.bottom(); ++y)
+        if (GuideDotOn(y))
+            InvertXor(image, guide.x() - area.left(), y - area.top(), kGuideColour);
+    const QRect horizontal = QRect(0, guide.y(), canvasRect.width(), 1).intersected(area);
+    for (int x = horizontal.left(); x <= horizontal.right(); ++x)
+        if (GuideDotOn(x))
+            InvertXor(image, x - area.left(), guide.y() - area.top(), kGuideColour);
+}
 
 MouseButton ButtonOf(Qt::MouseButton b)
 {
@@ -72,6 +106,24 @@ QRegion GuideLines(QPoint guide, QSize canvas)
 
 } // namespace
 
+bool GuideDotOn(int position)
+{
+    return position % 6 < 3;
+}
+
+QImage ScreenImage(const QImage& canvas, const QRect& area, const CanvasOverlays& overlays)
+{
+    const QRect r = area.intersected(canvas.rect());
+    QImage image = canvas.copy(r).convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    if (overlays.hatch)
+        DrawHatch(image, r, overlays.hatchArea);
+    if (overlays.guides)
+        DrawGuides(image, r, canvas.rect(), overlays.guide);
+    return image;
+}
+
 SelectionFrame::SelectionFrame(Editor& editor, QWidget* canvas) : QWidget(canvas), editor_(editor)
 {
     setObjectName(QStringLiteral("SelectIMG"));
@@ -110,6 +162,7 @@ Pt SelectionFrame::CanvasPoint(const QMouseEvent* event) const
 
 void SelectionFrame::mousePressEvent(QMouseEvent* event)
 {
+    static_cast<CanvasWidget*>(parentWidget())->TakeFocusKeepingSelection();
     const Pt p = CanvasPoint(event);
     editor_.BlockPress(ButtonOf(event->button()), p.x, p.y);
 }
@@ -133,9 +186,10 @@ CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent) : QWidget(parent), e
     setObjectName(QStringLiteral("Draw_PIC"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    // Only a click gives the canvas the focus, so that the resize handles
-    // stay hidden until the user turns to the canvas.
-    setFocusPolicy(Qt::ClickFocus);
+    // The canvas takes the focus on its own click (mousePressEvent) and the
+    // selection frame gives it the focus in another way; a policy would let
+    // the platform give it first, the same for both.
+    setFocusPolicy(Qt::NoFocus);
     frame_ = new SelectionFrame(editor_, this);
     connect(&editor_, &Editor::canvasChanged, this, [this](QRect area) { update(area); });
     setToolTip(editor_.ws().canvasTooltip);
@@ -216,8 +270,16 @@ void CanvasWidget::paintEvent(QPaintEvent* event)
         p.drawImage(r.topLeft(), ScreenImage(editor_.CanvasImage(), r, overlays_));
 }
 
+void CanvasWidget::TakeFocusKeepingSelection()
+{
+    keepSelection_ = true;
+    setFocus(Qt::MouseFocusReason);
+    keepSelection_ = false;
+}
+
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
+    setFocus(Qt::MouseFocusReason);
     const Pt p = PixelOf(event);
     editor_.Press(ButtonOf(event->button()), p.x, p.y);
     emit pressed();
@@ -261,7 +323,7 @@ void CanvasWidget::keyReleaseEvent(QKeyEvent* event)
 void CanvasWidget::focusInEvent(QFocusEvent* event)
 {
     if (ChosenByUser(event->reason()))
-        emit focusGained();
+        emit focusGained(!keepSelection_);
 }
 
 void CanvasWidget::focusOutEvent(QFocusEvent* event)
