@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="
 build-essential cmake ninja-build pkg-config
-qt6-base-dev qt6-base-dev-tools libgl-dev libglx-dev libopengl-dev
+qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglx-dev libopengl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 libwmf-dev
 fonts-wqy-zenhei

@@ -1,8 +1,11 @@
-#include "app/first_window.h"
+#include "app/main_window.h"
 #include "batch/batch.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +38,14 @@ int main(int argc, char** argv)
         return 0;
     }
     QApplication app(argc, argv);
-    lanqing::FirstWindow window;
+    // The whole interface is in Chinese, the platform's dialogs included.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QStringLiteral("qtbase_zh_CN"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTranslations);
+    // This face holds every symbol the program shows.
+    app.setFont(QFont(QStringLiteral("WenQuanYi Zen Hei"), 9));
+    lanqing::ImageDraw window;
     window.show();
     return app.exec();
 }

@@ -64,7 +64,9 @@ TextWindow::TextWindow(Editor& editor, QWidget* mainWindow)
     AddControls(frame);
     AddSymbolPad(frame);
 
-    seenOpenCount_ = editor_.ws().text.OpenCount;
+    // Made while the window is already open: place it as for a new opening.
+    const TextToolState& t = editor_.ws().text;
+    seenOpenCount_ = t.Window == TextWindowState::Shown ? t.OpenCount - 1 : t.OpenCount;
     connect(&editor_, &Editor::stateChanged, this, &TextWindow::Sync);
     Sync();
 }

@@ -298,4 +298,13 @@ void Editor::ToggleColourPalette()
     Flush();
 }
 
+void Editor::WatchClipboard()
+{
+    const bool before = ws_.commands.Enabled(Command::Paste);
+    ws_.commands.OnClipboardWatch(clipboard_->HasPicture());
+    // The watch runs five times a second: only a change is worth a report.
+    if (ws_.commands.Enabled(Command::Paste) != before)
+        Flush();
+}
+
 } // namespace lanqing

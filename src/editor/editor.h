@@ -119,6 +119,10 @@ class Editor : public QObject
     UserQuestions* questions_ = nullptr;
     ClipboardPort* clipboard_ = nullptr;
     MemoryClipboard ownClipboard_;
+
+  public:
+    // The clipboard watch: Paste is usable exactly while the clipboard holds a picture.
+    void WatchClipboard();
 };
 
 } // namespace lanqing

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "editor/editor.h"
+
+#include <QFrame>
+
+#include <array>
+
+class QScrollBar;
+
+namespace lanqing {
+
+class CanvasWidget;
+
+// A small square at the canvas's right edge, bottom edge or bottom-right
+// corner; dragging it drags that edge.
+class ResizeHandle : public QWidget
+{
+    Q_OBJECT
+
+  public:
+    enum class Edge
+    {
+        Right,
+        Bottom,
+        Corner
+    };
+    static constexpr int kSide = 5;
+
+    ResizeHandle(Edge edge, QWidget* parent);
+
+  signals:
+    void grabbed();
+    // The pointer, held down, moved this far from the grab point.
+    void dragged(int dx, int dy);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    Edge edge_;
+    QPoint grab_;
+};
+
+// The canvas frame: the canvas, which may be larger than the frame and is
+// then moved by two scroll bars, and the three resize handles that show
+// while the canvas has the keyboard focus.
+class CanvasFrame : public QFrame
+{
+    Q_OBJECT
+
+  public:
+    static constexpr int kScrollBarThickness = 17;
+    // Room the scroll bars give beyond the canvas edge, so that the handles
+    // there can be reached.
+    static constexpr int kScrollSlack = 10;
+    // The handles stop here: a canvas this large already costs hundreds of megabytes.
+    static constexpr int kMaxCanvasSide = 8000;
+
+    CanvasFrame(Editor& editor, QWidget* parent);
+
+    CanvasWidget* Canvas() const { return canvas_; }
+    void Sync();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void UpdateScrollBars();
+    void PlaceResizeHandles();
+    void SetHandlesVisible(bool visible);
+    bool HandlesVisible() const;
+    void DragHandle(int dx, int dy);
+    void CanvasFocusGained(bool endsSelection);
+
+    Editor& editor_;
+    QWidget* client_ = nullptr;
+    CanvasWidget* canvas_ = nullptr;
+    QScrollBar* hscr_ = nullptr;
+    QScrollBar* vscr_ = nullptr;
+    std::array<ResizeHandle*, 3> handles_{};
+};
+
+} // namespace lanqing

@@ -1,0 +1,224 @@
+#include "app/command_set.h"
+
+#include "app/icons.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <initializer_list>
+
+namespace lanqing {
+
+namespace {
+
+struct CommandEntry
+{
+    Command command;
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    bool checkable;
+};
+
+// clang-format off
+constexpr CommandEntry kCommands[] = {
+    {Command::New, "Menu_File_New", "新建图像", nullptr, false},
+    {Command::Open, "Menu_File_Open", "打开文件", nullptr, false},
+    {Command::Save, "Menu_File_Save", "保存图像", nullptr, false},
+    {Command::Exit, "Menu_File_Exit", "退出", nullptr, false},
+    {Command::Undo, "Menu_Edit_Undo", "取消", nullptr, false},
+    {Command::Redo, "Menu_Edit_Redo", "重复", nullptr, false},
+    {Command::Copy, "Menu_Edit_Copy", "复制", "Ctrl+C", false},
+    {Command::Cut, "Menu_Edit_Cut", "剪切", nullptr, false},
+    {Command::Paste, "Menu_Edit_Paster", "粘贴", "Ctrl+V", false},
+    {Command::Delete, "Menu_Edit_Del", "删除", "Del", false},
+    {Command::FlipH, "Menu_Rot_Sp", "水平翻转", nullptr, false},
+    {Command::FlipV, "Menu_Rot_Sz", "竖直翻转", nullptr, false},
+    {Command::Cw30, "Menu_Rot_Nss", "顺时针转30度", nullptr, false},
+    {Command::Cw45, "Menu_Rot_Nsw", "顺时针转45度", nullptr, false},
+    {Command::Cw60, "Menu_Rot_Nsl", "顺时针转60度", nullptr, false},
+    {Command::Cw90, "Menu_Rot_Njs", "顺时针转90度", nullptr, false},
+    {Command::Ccw30, "Menu_Rot_Nls", "逆时针转30度", nullptr, false},
+    {Command::Ccw45, "Menu_Rot_Nlw", "逆时针转45度", nullptr, false},
+    {Command::Ccw60, "Menu_Rot_Nll", "逆时针转60度", nullptr, false},
+    {Command::Ccw90, "Menu_Rot_Nlj", "逆时针转90度", nullptr, false},
+    {Command::Cw1, "Menu_Rot_S", "顺时针微调1度", nullptr, false},
+    {Command::Ccw1, "Menu_Rot_Z", "逆时针微调1度", nullptr, false},
+    {Command::Guides, "Menu_Tools_Line", "辅助线", nullptr, true},
+    {Command::Hatch, "Menu_Tools_BGLine", "背景底纹", nullptr, true},
+    {Command::Font, "Menu_Tools_Font", "字体", nullptr, false},
+    {Command::ForeColor, "Menu_Tools_Forcolor", "前景色", nullptr, true},
+    {Command::DesktopShortcut, "Menu_Tools_SetIconOnDeskTop", "桌面快捷图标", nullptr, false},
+    {Command::Palette0, "Menu_View_cy", "常用图形", nullptr, true},
+    {Command::Palette1, "Menu_View_xz", "电场磁场", nullptr, true},
+    {Command::Palette2, "Menu_View_fh", "立体几何", nullptr, true},
+    {Command::Palette3, "Menu_View_hs", "综合图形", nullptr, true},
+    {Command::Help, "Menu_Help_help", "软件说明", nullptr, false},
+    {Command::WebSite, "Menu_Help_web", "检查更新", nullptr, false},
+    {Command::MailMe, "Menu_Help_MailME", "与我联系", nullptr, false},
+    {Command::LeaveMessage, "Menu_Help_LiuYan", "给我留言", nullptr, false},
+    {Command::About, "Menu_Help_about", "关于", nullptr, false},
+};
+// clang-format on
+
+// A separator in the menu and bar tables.
+constexpr Command kSep = Command::Count;
+
+struct MenuEntry
+{
+    const char* name;
+    const char* caption;
+    std::initializer_list<Command> items;
+};
+
+const MenuEntry kMenus[] = {
+    {"Menu_File", "文件(&F)", {Command::New, Command::Open, Command::Save, kSep, Command::Exit}},
+    {"Menu_Edit",
+     "编辑(&E)",
+     {Command::Undo, Command::Redo, kSep, Command::Copy, Command::Cut, Command::Paste,
+      Command::Delete}},
+    {"Menu_Rot",
+     "旋转",
+     {Command::FlipH, Command::FlipV, kSep, Command::Cw30, Command::Cw45, Command::Cw60,
+      Command::Cw90, kSep, Command::Ccw30, Command::Ccw45, Command::Ccw60, Command::Ccw90, kSep,
+      Command::Cw1, Command::Ccw1}},
+    {"Menu_Tools",
+     "设置(&S)",
+     {Command::Guides, Command::Hatch, kSep, Command::Font, Command::ForeColor, kSep,
+      Command::DesktopShortcut}},
+    {"Menu_View",
+     "作图(&V)",
+     {Command::Palette0, kSep, Command::Palette1, Command::Palette2, Command::Palette3}},
+    {"Menu_Help",
+     "帮助(&H)",
+     {Command::Help, kSep, Command::WebSite, Command::MailMe, Command::LeaveMessage, kSep,
+      Command::About}},
+};
+
+struct BarEntry
+{
+    const char* caption; // nullptr: a separator
+    Command command;
+};
+
+constexpr BarEntry kBar[] = {
+    {nullptr, kSep},
+    {"新建", Command::New},
+    {"打开", Command::Open},
+    {"保存", Command::Save},
+    {nullptr, kSep},
+    {"取消", Command::Undo},
+    {"重复", Command::Redo},
+    {"复制", Command::Copy},
+    {"粘贴", Command::Paste},
+    {"删除", Command::Delete},
+    {nullptr, kSep},
+    {"平翻", Command::FlipH},
+    {"竖翻", Command::FlipV},
+    {"顺转", Command::Cw1},
+    {"逆转", Command::Ccw1},
+    {nullptr, kSep},
+    {"辅助", Command::Guides},
+    {"底纹", Command::Hatch},
+    {"颜色", Command::ForeColor},
+    {nullptr, kSep},
+    {"常用", Command::Palette0},
+    {"电磁", Command::Palette1},
+    {"立几", Command::Palette2},
+    {"综合", Command::Palette3},
+};
+
+} // namespace
+
+CommandSet::CommandSet(QWidget* window, std::function<void(Command)> run) : QObject(window)
+{
+    for (const CommandEntry& e : kCommands) {
+        auto* action = new QAction(QString::fromUtf8(e.caption), window);
+        action->setObjectName(QString::fromLatin1(e.name));
+        action->setCheckable(e.checkable);
+        if (e.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+        const Command c = e.command;
+        connect(action, &QAction::triggered, this, [run, c] { run(c); });
+        actions_[static_cast<std::size_t>(c)] = action;
+    }
+}
+
+void CommandSet::BuildMenus(QMenuBar* bar) const
+{
+    for (const MenuEntry& m : kMenus) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        for (Command c : m.items) {
+            if (c == kSep)
+                menu->addSeparator();
+            else
+                menu->addAction(Action(c));
+        }
+    }
+}
+
+QToolBar* CommandSet::BuildBar(QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QStringLiteral("Tbar"));
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const BarEntry& e : kBar) {
+        if (!e.caption) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = Action(e.command);
+        auto* button = new QToolButton(bar);
+        button->setText(QString::fromUtf8(e.caption));
+        button->setIcon(CommandIcon(e.command));
+        button->setIconSize(QSize(16, 16));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setCheckable(action->isCheckable());
+        button->setFocusPolicy(Qt::NoFocus);
+        // Nineteen buttons must fit the narrowest window: as wide as the caption.
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 6);
+        auto mirror = [button, action] {
+            button->setEnabled(action->isEnabled());
+            button->setChecked(action->isChecked());
+        };
+        mirror();
+        connect(action, &QAction::changed, button, mirror);
+        // The click has toggled a check button's look already; the command decides it.
+        connect(button, &QToolButton::clicked, this, [this, button, mirror] {
+            RunBarCaption(button->text());
+            mirror();
+        });
+        bar->addWidget(button);
+    }
+    return bar;
+}
+
+void CommandSet::Sync(const CommandStates& states)
+{
+    for (const CommandEntry& e : kCommands) {
+        QAction* action = Action(e.command);
+        action->setEnabled(states.Enabled(e.command));
+        if (e.checkable)
+            action->setChecked(states.Checked(e.command));
+    }
+}
+
+bool CommandSet::RunBarCaption(const QString& caption)
+{
+    for (const BarEntry& e : kBar) {
+        if (e.caption && caption == QString::fromUtf8(e.caption)) {
+            Action(e.command)->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace lanqing

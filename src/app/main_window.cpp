@@ -1,0 +1,347 @@
+#include "app/main_window.h"
+
+#include "app/canvas_frame.h"
+#include "app/canvas_widget.h"
+#include "app/colour_palette.h"
+#include "app/command_set.h"
+#include "app/help_windows.h"
+#include "app/icons.h"
+#include "app/picker_window.h"
+#include "app/text_window.h"
+#include "app/work_panel.h"
+#include "platform/shell.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+
+namespace lanqing {
+
+namespace {
+
+constexpr int kClipboardWatchMs = 200;
+constexpr int kTextTool = 3;
+
+} // namespace
+
+ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
+    : ownQuestions_(this),
+      editor_(questions ? questions : &ownQuestions_, clipboard ? clipboard : &ownClipboard_)
+{
+    setWindowTitle(editor_.ws().caption);
+    setWindowIcon(AppIcon());
+
+    work_ = new WorkPanel(editor_, this);
+    setCentralWidget(work_);
+    commands_ = new CommandSet(this, [this](Command c) { Run(c); });
+    QToolBar* tbar = commands_->BuildBar(this);
+    tbar->setMovable(false);
+    tbar->setFloatable(false);
+    tbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, tbar);
+    commands_->BuildMenus(menuBar());
+    menuBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+    BuildPopupMenu();
+
+    connect(work_->Palette(), &PaletteBar::toolChosen, this, &ImageDraw::SyncAfterToolChoice);
+    connect(work_->Frame()->Canvas(), &CanvasWidget::pressed, this, [this] {
+        if (editor_.ws().state.CurrentTool == kTextTool)
+            SyncTextWindow();
+    });
+    connect(&editor_, &Editor::stateChanged, this, &ImageDraw::Sync);
+    connect(&editor_, &Editor::popupMenuRequested, this, [this](float x, float y) {
+        const QPoint at(static_cast<int>(x), static_cast<int>(y));
+        pm_->popup(work_->Frame()->Canvas()->mapToGlobal(at));
+    });
+
+    tm_ = new QTimer(this);
+    tm_->setObjectName(QStringLiteral("TM"));
+    tm_->setInterval(kClipboardWatchMs);
+    connect(tm_, &QTimer::timeout, &editor_, &Editor::WatchClipboard);
+    tm_->start();
+    if (!clipboard) {
+        if (QClipboard* system = QGuiApplication::clipboard())
+            connect(system, &QClipboard::dataChanged, &editor_, &Editor::WatchClipboard);
+    }
+
+    Sync();
+    resize(MinimumOuterSize());
+    ApplyMinimumSize();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+ImageDraw::~ImageDraw()
+{
+    // The child widgets outlive the editor member; nothing may reach it from here on.
+    shuttingDown_ = true;
+    disconnect(&editor_, nullptr, nullptr, nullptr);
+    delete picker_.data();
+    delete textWindow_.data();
+    delete colourPalette_.data();
+}
+
+void ImageDraw::BuildPopupMenu()
+{
+    pm_ = new QMenu(QStringLiteral("弹出菜单"), this);
+    pm_->setObjectName(QStringLiteral("PM"));
+    pm_->addAction(QStringLiteral("复制"), &editor_, &Editor::Copy)
+        ->setObjectName(QStringLiteral("PM_Copy"));
+    pm_->addAction(QStringLiteral("剪切"), &editor_, &Editor::Cut)
+        ->setObjectName(QStringLiteral("PM_Cut"));
+    pm_->addAction(QStringLiteral("删除"), &editor_, &Editor::Delete)
+        ->setObjectName(QStringLiteral("PM_Del"));
+    pm_->addSeparator();
+    pm_->addAction(QStringLiteral("取消"), &editor_, &Editor::CancelSelection)
+        ->setObjectName(QStringLiteral("PM_Cancel"));
+}
+
+void ImageDraw::Run(Command c)
+{
+    if (RunDocumentCommand(c) || RunAccessoryCommand(c))
+        return;
+    switch (c) {
+    case Command::Palette0:
+    case Command::Palette1:
+    case Command::Palette2:
+    case Command::Palette3:
+        editor_.SelectPalette(static_cast<int>(c) - static_cast<int>(Command::Palette0));
+        break;
+    case Command::Help:
+        ReadMeWindow::ShowReadMe(this);
+        break;
+    case Command::WebSite:
+    case Command::LeaveMessage:
+        OpenWebSite();
+        break;
+    case Command::MailMe:
+        OpenMailLink();
+        break;
+    case Command::About:
+        AboutWindow::ShowAbout(this);
+        break;
+    default:
+        break;
+    }
+}
+
+// Files, history, clipboard and the turns of the selected block.
+bool ImageDraw::RunDocumentCommand(Command c)
+{
+    struct TurnEntry
+    {
+        Command command;
+        int degrees;
+    };
+    static constexpr TurnEntry kTurns[] = {
+        {Command::Cw30, 30},   {Command::Cw45, 45},   {Command::Cw60, 60},   {Command::Cw90, 90},
+        {Command::Ccw30, -30}, {Command::Ccw45, -45}, {Command::Ccw60, -60}, {Command::Ccw90, -90},
+        {Command::Cw1, 1},     {Command::Ccw1, -1}};
+    for (const TurnEntry& t : kTurns) {
+        if (t.command == c) {
+            editor_.Turn(t.degrees);
+            return true;
+        }
+    }
+    switch (c) {
+    case Command::New:
+        editor_.NewImage();
+        return true;
+    case Command::Open:
+        editor_.Open();
+        return true;
+    case Command::Save:
+        editor_.SaveImage();
+        return true;
+    case Command::Exit:
+        // Ends at once: no close request, so no question.
+        QCoreApplication::exit(0);
+        return true;
+    case Command::Undo:
+        editor_.Undo();
+        return true;
+    case Command::Redo:
+        editor_.Redo();
+        return true;
+    case Command::Copy:
+        editor_.Copy();
+        return true;
+    case Command::Cut:
+        editor_.Cut();
+        return true;
+    case Command::Paste:
+        editor_.Paste();
+        return true;
+    case Command::Delete:
+        editor_.Delete();
+        return true;
+    case Command::FlipH:
+        editor_.FlipHorizontal();
+        return true;
+    case Command::FlipV:
+        editor_.FlipVertical();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The aids, the pen and the desktop shortcut.
+bool ImageDraw::RunAccessoryCommand(Command c)
+{
+    switch (c) {
+    case Command::Guides:
+        editor_.ToggleGuides();
+        return true;
+    case Command::Hatch:
+        editor_.ToggleHatch();
+        return true;
+    case Command::Font:
+        ChooseFont();
+        return true;
+    case Command::ForeColor:
+        ToggleColourPalette();
+        return true;
+    case Command::DesktopShortcut:
+        CreateDesktopShortcut();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ImageDraw::Sync()
+{
+    const Workspace& ws = editor_.ws();
+    if (windowTitle() != ws.caption)
+        setWindowTitle(ws.caption);
+    commands_->Sync(ws.commands);
+    work_->Palette()->Sync();
+    work_->Styles()->Sync();
+    work_->Frame()->Sync();
+}
+
+void ImageDraw::SyncAfterToolChoice()
+{
+    if (editor_.ws().picker.Exists && !picker_)
+        picker_ = new PickerWindow(editor_, this);
+    if (picker_)
+        picker_->Sync();
+    SyncTextWindow();
+}
+
+void ImageDraw::SyncTextWindow()
+{
+    if (editor_.ws().text.Window != TextWindowState::Absent && !textWindow_)
+        textWindow_ = new TextWindow(editor_, this);
+    if (textWindow_)
+        textWindow_->Sync();
+}
+
+void ImageDraw::ChooseFont()
+{
+    const CanvasFont& current = editor_.ws().canvas.Font;
+    QFont initial(current.Name);
+    initial.setPointSizeF(current.Size);
+    initial.setBold(current.Bold);
+    initial.setItalic(current.Italic);
+    initial.setUnderline(current.Underline);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, this, QStringLiteral("字体"));
+    if (!ok)
+        return;
+    CanvasFont font;
+    font.Name = chosen.family();
+    font.Size = chosen.pointSizeF();
+    font.Bold = chosen.bold();
+    font.Italic = chosen.italic();
+    font.Underline = chosen.underline();
+    // This font dialog offers no colour: the foreground colour stays.
+    editor_.ChooseFont(font, editor_.ws().canvas.ForeColor);
+}
+
+void ImageDraw::ToggleColourPalette()
+{
+    editor_.ToggleColourPalette();
+    if (!editor_.ws().commands.Checked(Command::ForeColor)) {
+        delete colourPalette_.data();
+        return;
+    }
+    if (!colourPalette_) {
+        colourPalette_ = new ColourPaletteWindow(editor_, this);
+        // Closed some other way, the palette takes its check mark with it.
+        connect(colourPalette_, &QObject::destroyed, this, [this] {
+            if (!shuttingDown_ && editor_.ws().commands.Checked(Command::ForeColor))
+                editor_.ToggleColourPalette();
+        });
+    }
+    colourPalette_->show();
+}
+
+void ImageDraw::CloseSatellites()
+{
+    shuttingDown_ = true;
+    for (QWidget* w :
+         {static_cast<QWidget*>(picker_.data()), static_cast<QWidget*>(textWindow_.data()),
+          static_cast<QWidget*>(colourPalette_.data())}) {
+        if (w) {
+            w->close();
+            delete w;
+        }
+    }
+}
+
+void ImageDraw::closeEvent(QCloseEvent* event)
+{
+    if (!editor_.CloseRequest()) {
+        event->ignore();
+        return;
+    }
+    CloseSatellites();
+    event->accept();
+}
+
+QSize ImageDraw::MinimumOuterSize() const
+{
+    const QScreen* s = screen();
+    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
+    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
+    return QSize(qRound(dpiX * 20 / 3), qRound(dpiY * 35 / 8));
+}
+
+// The window manager keeps the outer size from getting smaller than the
+// minimum; the decorations it adds are known once the window is shown.
+void ImageDraw::ApplyMinimumSize()
+{
+    if (isMinimized())
+        return;
+    const QSize decorations = frameGeometry().size() - geometry().size();
+    setMinimumSize(MinimumOuterSize() - decorations);
+}
+
+void ImageDraw::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ApplyMinimumSize();
+}
+
+void ImageDraw::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    // Minimising hides the colour palette; the next toggle shows it again where it was.
+    if (colourPalette_)
+        colourPalette_->hide();
+    if (editor_.ws().commands.Checked(Command::ForeColor))
+        editor_.ToggleColourPalette();
+}
+
+} // namespace lanqing

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/colour_palette.h"
+#include "app/picker_window.h"
+#include "app/text_window.h"
+#include "app/window_questions.h"
+#include "editor/editor.h"
+#include "platform/clipboard.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QMenu;
+class QTimer;
+
+namespace lanqing {
+
+class CommandSet;
+class WorkPanel;
+
+// The main window: command bar and menus, the figure palette, the canvas
+// in its frame and the style strip. It hands every user action to the
+// editor and shows the editor's state after each one.
+class ImageDraw : public QMainWindow
+{
+    Q_OBJECT
+
+  public:
+    // The questions and the clipboard default to the window's dialogs and the
+    // system clipboard.
+    explicit ImageDraw(UserQuestions* questions = nullptr, ClipboardPort* clipboard = nullptr);
+    ~ImageDraw() override;
+
+    Editor& editor() { return editor_; }
+    CommandSet& Commands() const { return *commands_; }
+    WorkPanel& Work() const { return *work_; }
+    PickerWindow* Picker() const { return picker_; }
+    TextWindow* TextTool() const { return textWindow_; }
+    ColourPaletteWindow* ColourPalette() const { return colourPalette_; }
+    // 6 2/3 by 4 3/8 inches at the screen's logical resolution.
+    QSize MinimumOuterSize() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void BuildPopupMenu();
+    void Run(Command c);
+    bool RunDocumentCommand(Command c);
+    bool RunAccessoryCommand(Command c);
+    void Sync();
+    void SyncAfterToolChoice();
+    void SyncTextWindow();
+    void ChooseFont();
+    void ToggleColourPalette();
+    void CloseSatellites();
+    void ApplyMinimumSize();
+
+    WindowQuestions ownQuestions_;
+    QtClipboard ownClipboard_;
+    Editor editor_;
+    CommandSet* commands_ = nullptr;
+    WorkPanel* work_ = nullptr;
+    QMenu* pm_ = nullptr;
+    QTimer* tm_ = nullptr;
+    QPointer<PickerWindow> picker_;
+    QPointer<TextWindow> textWindow_;
+    QPointer<ColourPaletteWindow> colourPalette_;
+    bool shuttingDown_ = false;
+};
+
+} // namespace lanqing

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "editor/questions.h"
+
+namespace lanqing {
+
+// The system clipboard. Without a clipboard to examine, a picture counts as
+// present, so that Paste is never refused for want of a look.
+class QtClipboard : public ClipboardPort
+{
+  public:
+    bool HasPicture() const override;
+    void Clear() override;
+    void PutPicture(const QImage& picture) override;
+    QImage Picture() const override;
+};
+
+} // namespace lanqing
