@@ -55,8 +55,6 @@ class BatchRunner
     // the command is none of these.
     std::optional<bool> RunEditCommand(const QStringList& words, const QString& rest,
                                        QString* error);
-    std::optional<bool> RunDocumentOrTextCommand(const QStringList& words, const QString& rest,
-                                                 QString* error);
 
     ScriptedQuestions questions_;
     Editor editor_;

@@ -73,170 +73,202 @@ bool ButtonWord(const QStringList& words, int index, MouseButton* button, QStrin
     return true;
 }
 
+// One script line as the commands here see it.
+struct Line
+{
+    const QStringList& words;
+    const QString& rest;
+    QString* error;
+
+    const QString& Command() const { return words.first(); }
+    bool Fail(const QString& why) const
+    {
+        *error = QStringLiteral("%1: %2").arg(Command(), why);
+        return false;
+    }
+    bool NoArguments() const { return words.size() == 1 || Fail(QStringLiteral("too many words")); }
+};
+
+std::optional<bool> RunMenuCommand(Editor& editor, const Line& line)
+{
+    const CommandStates& commands = editor.ws().commands;
+    for (const MenuCommand& m : kEditCommands) {
+        if (line.Command() != QLatin1StringView(m.name))
+            continue;
+        if (!line.NoArguments())
+            return false;
+        if (!commands.Enabled(m.command))
+            return line.Fail(QStringLiteral("the command is disabled now"));
+        switch (m.command) {
+        case Command::Undo:
+            return editor.Undo();
+        case Command::Redo:
+            return editor.Redo();
+        case Command::Copy:
+            editor.Copy();
+            return true;
+        case Command::Cut:
+            editor.Cut();
+            return true;
+        case Command::Delete:
+            editor.Delete();
+            return true;
+        default:
+            return editor.Paste() || line.Fail(QStringLiteral("the clipboard holds no picture"));
+        }
+    }
+    for (const MenuCommand& m : kRotationCommands) {
+        if (line.Command() != QLatin1StringView(m.name))
+            continue;
+        if (!line.NoArguments())
+            return false;
+        if (!commands.Enabled(m.command))
+            return line.Fail(QStringLiteral("the command is disabled now"));
+        if (m.command == Command::FlipH)
+            editor.FlipHorizontal();
+        else if (m.command == Command::FlipV)
+            editor.FlipVertical();
+        else
+            editor.Turn(m.degrees);
+        return true;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> RunKeyCommand(Editor& editor, const Line& line)
+{
+    if (line.Command() == u"cancel-selection") {
+        if (!line.NoArguments())
+            return false;
+        if (!editor.ws().selection.FrameVisible)
+            return line.Fail(QStringLiteral("no selection is shown"));
+        editor.CancelSelection();
+        return true;
+    }
+    if (line.Command() != u"key")
+        return std::nullopt;
+    for (const KeyName& k : kKeys)
+        if (line.words.size() == 2 && line.words[1] == QLatin1StringView(k.name)) {
+            if (k.down)
+                editor.KeyDown(k.key);
+            if (k.up)
+                editor.KeyUp(k.key);
+            return true;
+        }
+    return line.Fail(QStringLiteral("needs one key: Left, Right, Up, Down, Delete, Backspace, "
+                                    "Decimal, CtrlDown or CtrlUp"));
+}
+
+std::optional<bool> RunBlockCommand(Editor& editor, const Line& line)
+{
+    const QString& command = line.Command();
+    if (command != u"block-press" && command != u"block-move" && command != u"block-release")
+        return std::nullopt;
+    float x = 0, y = 0;
+    MouseButton button = MouseButton::Left;
+    if (line.words.size() > (command == u"block-move" ? 3 : 4))
+        return line.Fail(QStringLiteral("too many words"));
+    if (!Coordinates(line.words, &x, &y, line.error) ||
+        !ButtonWord(line.words, 3, &button, line.error))
+        return false;
+    const Workspace& ws = editor.ws();
+    const SelectionState& sel = ws.selection;
+    if (!sel.FrameVisible)
+        return line.Fail(QStringLiteral("no selection is shown"));
+    const QRectF frame(sel.FrameLeft, sel.FrameTop, sel.FrameWidth, sel.FrameHeight);
+    if (command == u"block-press") {
+        if (x < frame.left() || y < frame.top() || x >= frame.right() || y >= frame.bottom())
+            return line.Fail(QStringLiteral("(%1, %2) is not on the selection").arg(x).arg(y));
+        editor.BlockPress(button, x, y);
+    } else if (command == u"block-move") {
+        editor.BlockMove(x, y, ws.state.BlockDragging);
+    } else {
+        editor.BlockRelease(button, x, y);
+    }
+    return true;
+}
+
+std::optional<bool> RunDialogCommand(Editor& editor, ScriptedQuestions& questions, const Line& line)
+{
+    const QString& command = line.Command();
+    if (command == u"answer") {
+        const QString a = line.words.size() == 2 ? line.words[1] : QString();
+        if (a == u"yes")
+            questions.Queue(Answer::Yes);
+        else if (a == u"no")
+            questions.Queue(Answer::No);
+        else if (a == u"cancel")
+            questions.Queue(Answer::Cancel);
+        else
+            return line.Fail(QStringLiteral("needs yes, no or cancel"));
+        return true;
+    }
+    if (command == u"save-as" || command == u"open-as") {
+        const QString name = line.rest.isEmpty() ? QString() : line.rest;
+        if (command == u"save-as")
+            questions.QueueSaveName(name);
+        else
+            questions.QueueOpenName(name);
+        return true;
+    }
+    if (command != u"new" && command != u"open-image" && command != u"save-image")
+        return std::nullopt;
+    if (!line.NoArguments())
+        return false;
+    if (command == u"new")
+        editor.NewImage();
+    else if (command == u"open-image")
+        editor.Open();
+    else
+        editor.SaveImage();
+    return true;
+}
+
+std::optional<bool> RunTextCommand(Editor& editor, const Line& line)
+{
+    static const QStringList kTextCommands = {
+        QStringLiteral("text-entry"), QStringLiteral("text-size"), QStringLiteral("text-symbol"),
+        QStringLiteral("text-ok"), QStringLiteral("text-cancel")};
+    const QString& command = line.Command();
+    if (!kTextCommands.contains(command))
+        return std::nullopt;
+    if (editor.ws().text.Window != TextWindow::Shown)
+        return line.Fail(QStringLiteral("the text window is not open (press with tool 3 first)"));
+    if (command == u"text-entry") {
+        editor.TextEntry(line.rest);
+    } else if (command == u"text-size") {
+        editor.TextSize(line.rest);
+    } else if (command == u"text-symbol") {
+        bool ok = false;
+        const int i = line.words.size() == 2 ? line.words[1].toInt(&ok) : -1;
+        if (!ok || i < 0 || i > 44)
+            return line.Fail(QStringLiteral("needs a symbol number 0-44"));
+        editor.TextSymbol(i);
+    } else if (!line.NoArguments()) {
+        return false;
+    } else if (command == u"text-ok") {
+        editor.TextOk();
+    } else {
+        editor.TextCancel();
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<bool> BatchRunner::RunEditCommand(const QStringList& words, const QString& rest,
                                                 QString* error)
 {
-    const QString& command = words.first();
-    const Workspace& ws = editor_.ws();
-    auto fail = [&](const QString& why) {
-        *error = QStringLiteral("%1: %2").arg(command, why);
-        return false;
-    };
-    auto noArguments = [&] { return words.size() == 1 || fail(QStringLiteral("too many words")); };
-
-    for (const MenuCommand& m : kEditCommands) {
-        if (command != QLatin1StringView(m.name))
-            continue;
-        if (!noArguments())
-            return false;
-        if (!ws.commands.Enabled(m.command))
-            return fail(QStringLiteral("the command is disabled now"));
-        switch (m.command) {
-        case Command::Undo:
-            return editor_.Undo();
-        case Command::Redo:
-            return editor_.Redo();
-        case Command::Copy:
-            editor_.Copy();
-            return true;
-        case Command::Cut:
-            editor_.Cut();
-            return true;
-        case Command::Delete:
-            editor_.Delete();
-            return true;
-        default:
-            return editor_.Paste() || fail(QStringLiteral("the clipboard holds no picture"));
-        }
-    }
-    for (const MenuCommand& m : kRotationCommands) {
-        if (command != QLatin1StringView(m.name))
-            continue;
-        if (!noArguments())
-            return false;
-        if (!ws.commands.Enabled(m.command))
-            return fail(QStringLiteral("the command is disabled now"));
-        if (m.command == Command::FlipH)
-            editor_.FlipHorizontal();
-        else if (m.command == Command::FlipV)
-            editor_.FlipVertical();
-        else
-            editor_.Turn(m.degrees);
-        return true;
-    }
-    if (command == u"cancel-selection") {
-        if (!noArguments())
-            return false;
-        if (!ws.selection.FrameVisible)
-            return fail(QStringLiteral("no selection is shown"));
-        editor_.CancelSelection();
-        return true;
-    }
-    if (command == u"key") {
-        for (const KeyName& k : kKeys)
-            if (words.size() == 2 && words[1] == QLatin1StringView(k.name)) {
-                if (k.down)
-                    editor_.KeyDown(k.key);
-                if (k.up)
-                    editor_.KeyUp(k.key);
-                return true;
-            }
-        return fail(QStringLiteral("needs one key: Left, Right, Up, Down, Delete, Backspace, "
-                                   "Decimal, CtrlDown or CtrlUp"));
-    }
-    if (command == u"block-press" || command == u"block-move" || command == u"block-release") {
-        float x = 0, y = 0;
-        MouseButton button = MouseButton::Left;
-        const int most = command == u"block-move" ? 3 : 4;
-        if (words.size() > most)
-            return fail(QStringLiteral("too many words"));
-        if (!Coordinates(words, &x, &y, error) || !ButtonWord(words, 3, &button, error))
-            return false;
-        const SelectionState& sel = ws.selection;
-        if (!sel.FrameVisible)
-            return fail(QStringLiteral("no selection is shown"));
-        const QRectF frame(sel.FrameLeft, sel.FrameTop, sel.FrameWidth, sel.FrameHeight);
-        if (command == u"block-press") {
-            if (x < frame.left() || y < frame.top() || x >= frame.right() || y >= frame.bottom())
-                return fail(QStringLiteral("(%1, %2) is not on the selection").arg(x).arg(y));
-            editor_.BlockPress(button, x, y);
-        } else if (command == u"block-move") {
-            editor_.BlockMove(x, y, ws.state.BlockDragging);
-        } else {
-            editor_.BlockRelease(button, x, y);
-        }
-        return true;
-    }
-    return RunDocumentOrTextCommand(words, rest, error);
-}
-
-std::optional<bool> BatchRunner::RunDocumentOrTextCommand(const QStringList& words,
-                                                          const QString& rest, QString* error)
-{
-    const QString& command = words.first();
-    const Workspace& ws = editor_.ws();
-    auto fail = [&](const QString& why) {
-        *error = QStringLiteral("%1: %2").arg(command, why);
-        return false;
-    };
-    if (command == u"answer") {
-        const QString a = words.size() == 2 ? words[1] : QString();
-        if (a == u"yes")
-            questions_.Queue(Answer::Yes);
-        else if (a == u"no")
-            questions_.Queue(Answer::No);
-        else if (a == u"cancel")
-            questions_.Queue(Answer::Cancel);
-        else
-            return fail(QStringLiteral("needs yes, no or cancel"));
-        return true;
-    }
-    if (command == u"save-as" || command == u"open-as") {
-        const QString name = rest.isEmpty() ? QString() : rest;
-        if (command == u"save-as")
-            questions_.QueueSaveName(name);
-        else
-            questions_.QueueOpenName(name);
-        return true;
-    }
-    if (command == u"new" || command == u"open-image" || command == u"save-image") {
-        if (words.size() != 1)
-            return fail(QStringLiteral("too many words"));
-        if (command == u"new")
-            editor_.NewImage();
-        else if (command == u"open-image")
-            editor_.Open();
-        else
-            editor_.SaveImage();
-        return true;
-    }
-    static const QStringList kTextCommands = {
-        QStringLiteral("text-entry"), QStringLiteral("text-size"), QStringLiteral("text-symbol"),
-        QStringLiteral("text-ok"), QStringLiteral("text-cancel")};
-    if (!kTextCommands.contains(command))
-        return std::nullopt;
-    if (ws.text.Window != TextWindow::Shown)
-        return fail(QStringLiteral("the text window is not open (press with tool 3 first)"));
-    if (command == u"text-entry") {
-        editor_.TextEntry(rest);
-    } else if (command == u"text-size") {
-        editor_.TextSize(rest);
-    } else if (command == u"text-symbol") {
-        bool ok = false;
-        const int i = words.size() == 2 ? words[1].toInt(&ok) : -1;
-        if (!ok || i < 0 || i > 44)
-            return fail(QStringLiteral("needs a symbol number 0-44"));
-        editor_.TextSymbol(i);
-    } else if (words.size() != 1) {
-        return fail(QStringLiteral("too many words"));
-    } else if (command == u"text-ok") {
-        editor_.TextOk();
-    } else {
-        editor_.TextCancel();
-    }
-    return true;
+    const Line line{words, rest, error};
+    if (std::optional<bool> done = RunMenuCommand(editor_, line))
+        return done;
+    if (std::optional<bool> done = RunKeyCommand(editor_, line))
+        return done;
+    if (std::optional<bool> done = RunBlockCommand(editor_, line))
+        return done;
+    if (std::optional<bool> done = RunDialogCommand(editor_, questions_, line))
+        return done;
+    return RunTextCommand(editor_, line);
 }
 
 } // namespace lanqing

@@ -11,6 +11,48 @@
 
 namespace lanqing::wmf {
 
+// The record functions the player knows; any other record is skipped.
+enum Function : quint16
+{
+    SaveDC = 0x001E,
+    SetBkMode = 0x0102,
+    SetPolyFillMode = 0x0106,
+    RestoreDC = 0x0127,
+    SetTextAlign = 0x012E,
+    SelectObjectFn = 0x012D,
+    DeleteObject = 0x01F0,
+    SetBkColor = 0x0201,
+    SetTextColor = 0x0209,
+    SetWindowOrg = 0x020B,
+    SetWindowExt = 0x020C,
+    LineTo = 0x0213,
+    MoveTo = 0x0214,
+    CreatePenIndirect = 0x02FA,
+    CreateFontIndirect = 0x02FB,
+    CreateBrushIndirect = 0x02FC,
+    Polygon = 0x0324,
+    Polyline = 0x0325,
+    Ellipse = 0x0418,
+    Rectangle = 0x041B,
+    TextOutFn = 0x0521,
+    PolyPolygonFn = 0x0538,
+    RoundRect = 0x061C,
+    Arc = 0x0817,
+    Pie = 0x081A,
+    Chord = 0x0830,
+    ExtTextOutFn = 0x0A32,
+    DibStretchBlt = 0x0B41,
+    StretchDIB = 0x0F43,
+    // Objects that take a slot but draw as nothing of their own.
+    CreatePalette = 0x00F7,
+    DibCreatePatternBrush = 0x0142,
+    CreatePatternBrush = 0x01F9,
+    CreateRegion = 0x06FF,
+};
+
+// Text bytes of a record in the code page of the font's character set.
+QString DecodeText(const QByteArray& bytes, int charset);
+
 // One metafile record: its function and its parameters, read as 16-bit
 // little-endian words. Reads past the record's end give 0, so a record that
 // is too short for its function draws nonsense at worst, never out of bounds.
@@ -84,6 +126,9 @@ class GdiPlayer
     void Play(const Record& r);
 
   private:
+    bool PlayState(const Record& r);
+    bool PlayObject(const Record& r);
+    void PlayDrawing(const Record& r);
     void ApplyWindow();
     void Prepare();
     void AddObject(const GdiObject& object);

@@ -38,9 +38,10 @@ bool IsPlainHeader(const QByteArray& d, qsizetype at)
            (version == 0x0100 || version == 0x0300);
 }
 
-// The records after the header, each checked to lie inside the data. False
-// when a record is malformed or cut off.
-bool ReadRecords(const QByteArray& d, qsizetype at, std::vector<wmf::Record>* records)
+// Calls `visit` for each record after the header, each checked to lie inside
+// the data, up to the end-of-file record. False when a record is malformed or
+// cut off.
+template <typename Visit> bool ForEachRecord(const QByteArray& d, qsizetype at, Visit visit)
 {
     const qsizetype end = d.size();
     while (at < end) {
@@ -55,10 +56,44 @@ bool ReadRecords(const QByteArray& d, qsizetype at, std::vector<wmf::Record>* re
         r.words = static_cast<int>(words - 3);
         if (r.function == 0)
             return true;
-        records->push_back(r);
+        visit(r);
         at += 2 * qsizetype(words);
     }
     return true;
+}
+
+struct Frame
+{
+    QPointF org{0, 0};
+    QSizeF ext;
+    long width = 0, height = 0; // pixels
+};
+
+// The placeable box at screen resolution, or else the first window extent
+// taken as pixels.
+Frame FrameOf(const QByteArray& d, qsizetype recordsAt, bool placeable)
+{
+    Frame f;
+    if (placeable) {
+        const qint16 left = qint16(U16At(d, 6)), top = qint16(U16At(d, 8));
+        const qint16 right = qint16(U16At(d, 10)), bottom = qint16(U16At(d, 12));
+        const quint16 inch = U16At(d, 14);
+        if (inch == 0)
+            return f;
+        f.org = QPointF(left, top);
+        f.ext = QSizeF(right - left, bottom - top);
+        f.width = std::lround(std::abs(f.ext.width()) * kScreenDpi / inch);
+        f.height = std::lround(std::abs(f.ext.height()) * kScreenDpi / inch);
+        return f;
+    }
+    ForEachRecord(d, recordsAt, [&](const wmf::Record& r) {
+        if (f.width == 0 && r.function == kSetWindowExt && r.S(0) != 0 && r.S(1) != 0) {
+            f.ext = QSizeF(r.S(1), r.S(0));
+            f.width = std::abs(r.S(1));
+            f.height = std::abs(r.S(0));
+        }
+    });
+    return f;
 }
 
 } // namespace
@@ -82,50 +117,27 @@ QImage RenderWindowsMetafile(const QByteArray& data, int maxSide, qint64 maxPixe
     const quint32 declaredWords = U32At(data, headerAt + 6);
     if (qint64(declaredWords) * 2 > data.size() - headerAt)
         return fail(QStringLiteral("文件不完整。"));
-    std::vector<wmf::Record> records;
-    if (!ReadRecords(data, headerAt + 2 * kHeaderWords, &records))
+    const qsizetype recordsAt = headerAt + 2 * kHeaderWords;
+    if (!ForEachRecord(data, recordsAt, [](const wmf::Record&) {}))
         return fail(QStringLiteral("文件已损坏或不完整。"));
 
-    // The frame: the placeable box at screen resolution, or else the first
-    // window extent taken as pixels.
-    QPointF org(0, 0);
-    QSizeF ext;
-    double width = 0, height = 0;
-    if (placeable) {
-        const qint16 left = qint16(U16At(data, 6)), top = qint16(U16At(data, 8));
-        const qint16 right = qint16(U16At(data, 10)), bottom = qint16(U16At(data, 12));
-        const quint16 inch = U16At(data, 14);
-        if (inch == 0)
-            return fail(QStringLiteral("图元文件的尺寸无效。"));
-        org = QPointF(left, top);
-        ext = QSizeF(right - left, bottom - top);
-        width = std::abs(ext.width()) * kScreenDpi / inch;
-        height = std::abs(ext.height()) * kScreenDpi / inch;
-    } else {
-        for (const wmf::Record& r : records)
-            if (r.function == kSetWindowExt && r.S(0) != 0 && r.S(1) != 0) {
-                ext = QSizeF(r.S(1), r.S(0));
-                width = std::abs(ext.width());
-                height = std::abs(ext.height());
-                break;
-            }
-    }
-    const long w = std::lround(width), h = std::lround(height);
-    if (w < 1 || h < 1 || ext.width() == 0 || ext.height() == 0)
+    const Frame frame = FrameOf(data, recordsAt, placeable);
+    if (frame.width < 1 || frame.height < 1 || frame.ext.width() == 0 || frame.ext.height() == 0)
         return fail(QStringLiteral("图元文件的尺寸无效。"));
-    if (w > maxSide || h > maxSide || qint64(w) * h > maxPixels)
-        return fail(QStringLiteral("图像太大（%1 × %2）。").arg(w).arg(h));
+    if (frame.width > maxSide || frame.height > maxSide ||
+        qint64(frame.width) * frame.height > maxPixels)
+        return fail(QStringLiteral("图像太大（%1 × %2）。").arg(frame.width).arg(frame.height));
 
-    QImage frame(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
-    if (frame.isNull())
+    QImage picture(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                   QImage::Format_RGB32);
+    if (picture.isNull())
         return fail(QStringLiteral("内存不足。"));
-    frame.fill(Qt::white);
+    picture.fill(Qt::white);
     {
-        wmf::GdiPlayer player(frame, org, ext, U16At(data, headerAt + 10), maxPixels);
-        for (const wmf::Record& r : records)
-            player.Play(r);
+        wmf::GdiPlayer player(picture, frame.org, frame.ext, U16At(data, headerAt + 10), maxPixels);
+        ForEachRecord(data, recordsAt, [&](const wmf::Record& r) { player.Play(r); });
     }
-    return frame;
+    return picture;
 }
 
 } // namespace lanqing
