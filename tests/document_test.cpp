@@ -242,8 +242,9 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
             EXPECT_EQ(ws.caption, prefix + *questions.saveName) << c.what;
         else
             EXPECT_EQ(ws.caption, prefix + *questions.openName) << c.what;
-        EXPECT_EQ(questions.errors.size(), QString::fromUtf8(c.what).contains(u"missing") ? 1 : 0)
-            << c.what;
+        const QString what = QString::fromUtf8(c.what);
+        const bool fails = what.contains(u"missing") || what.contains(u"fails");
+        EXPECT_EQ(questions.errors.size(), fails ? 1 : 0) << c.what;
     }
 }
 
