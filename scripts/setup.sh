@@ -7,7 +7,6 @@ PACKAGES="
 build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglx-dev libopengl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-libwmf-dev
 fonts-wqy-zenhei
 xvfb xauth
 "

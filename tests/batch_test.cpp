@@ -166,3 +166,111 @@ TEST(BatchMode, LabelWritesTheRestOfTheLineBelowAndRightOfItsAnchor)
     EXPECT_GT(ink.width(), 30) << "the whole rest of the line, blanks included";
     EXPECT_FALSE(runner.RunLine(QStringLiteral("label 40"), &error));
 }
+
+namespace {
+
+// A 600 x 220 picture with a black 40 x 30 box at (20, 20).
+QString BoxPicture(const QTemporaryDir& dir)
+{
+    QImage picture(600, 220, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 20; y < 50; ++y)
+        for (int x = 20; x < 60; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    const QString path = dir.filePath(QStringLiteral("box.bmp"));
+    picture.save(path, "BMP");
+    return path;
+}
+
+} // namespace
+
+TEST(BatchMode, SelectionHistoryDialogAndTextCommands)
+{
+    QTemporaryDir dir;
+    const QString box = BoxPicture(dir);
+    const QString kept = dir.filePath(QStringLiteral("kept.bmp"));
+    const QString turned = dir.filePath(QStringLiteral("turned.bmp"));
+    BatchRunner runner;
+    QString error;
+    const QString script = QStringLiteral(R"(open %1
+tool 1
+drag 20 20 60 50
+block-press 30 30
+block-move 130 30
+block-release 130 30
+key Right
+key Right
+cw90
+save %3
+key Delete
+undo
+redo
+answer yes
+save-as %2
+new
+tool 3
+press 300 100
+text-entry F=ma
+text-symbol 0
+text-size 7x
+text-ok
+)")
+                               .arg(box, kept, turned);
+    ASSERT_TRUE(runner.RunScript(script, QStringLiteral("s"), &error)) << error.toStdString();
+    const Workspace& ws = runner.editor().ws();
+    const QImage& canvas = runner.editor().CanvasImage();
+    const QImage afterTurn(turned, "BMP");
+    EXPECT_EQ(CountNonWhite(afterTurn, QRect(0, 0, 100, 100)), 0) << "the block left its place";
+    EXPECT_EQ(CountNonWhite(afterTurn, QRect(132, 20, 50, 50)), 40 * 30) << "turned there";
+    EXPECT_TRUE(QFile::exists(kept)) << "new saved the picture first";
+    EXPECT_TRUE(ws.state.ImageChanged);
+    EXPECT_EQ(ws.text.Entry, QStringLiteral("F=maα"));
+    EXPECT_EQ(ws.text.SizeText, QStringLiteral("7"));
+    EXPECT_GT(CountNonWhite(canvas, QRect(300, 100, 60, 20)), 0);
+
+    ASSERT_TRUE(runner.RunScript(QStringLiteral("answer no\nnew\n"), QStringLiteral("s"), &error))
+        << error.toStdString();
+    EXPECT_TRUE(IsAllWhite(runner.editor().CanvasImage()));
+    EXPECT_FALSE(ws.state.ImageChanged);
+}
+
+TEST(BatchMode, CommandsThatAreNotPossibleNowStopTheRun)
+{
+    QTemporaryDir dir;
+    const QString box = BoxPicture(dir);
+    struct Case
+    {
+        QString script;
+        int line;
+        const char* says;
+    };
+    const QString selected = QStringLiteral("tool 1\ndrag 10 10 50 50\n");
+    const Case kCases[] = {
+        {QStringLiteral("undo\n"), 1, "disabled"},
+        {QStringLiteral("redo\n"), 1, "disabled"},
+        {QStringLiteral("copy\n"), 1, "disabled"},
+        {QStringLiteral("paste\n"), 1, "disabled"},
+        {QStringLiteral("cw45\n"), 1, "disabled"},
+        {QStringLiteral("flip-v\n"), 1, "disabled"},
+        {QStringLiteral("cancel-selection\n"), 1, "no selection"},
+        {QStringLiteral("block-press 5 5\n"), 1, "no selection"},
+        {selected + QStringLiteral("block-press 80 80\n"), 3, "not on the selection"},
+        {selected + QStringLiteral("copy\ncancel-selection\ncopy\npaste\n"), 6, "no picture"},
+        {QStringLiteral("text-entry hi\n"), 1, "text window is not open"},
+        {QStringLiteral("tool 3\npress 5 5\ntext-symbol 45\n"), 3, "0-44"},
+        {QStringLiteral("key Space\n"), 1, "needs one key"},
+        {QStringLiteral("answer maybe\n"), 1, "yes, no or cancel"},
+        {QStringLiteral("open %1\nnew\n").arg(box), 2, "no answer"},
+        {QStringLiteral("open %1\nanswer yes\nnew\n").arg(box), 3, "save dialog has no file"},
+        {QStringLiteral("open-image\n"), 1, "open dialog has no file"},
+        {QStringLiteral("save-as /proc/none/x.bmp\nsave-image\n"), 2, "/proc/none/x.bmp"},
+    };
+    for (const Case& c : kCases) {
+        BatchRunner runner;
+        QString error;
+        EXPECT_FALSE(runner.RunScript(c.script, QStringLiteral("s.txt"), &error)) << c.says;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("s.txt:%1:").arg(c.line)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    }
+}

@@ -17,6 +17,12 @@ constexpr char16_t kSymbols[45] = {
 };
 // clang-format on
 
+// The window's controls can only be used while it is shown.
+bool Shown(const Workspace& ws)
+{
+    return ws.text.Window == TextWindowState::Shown;
+}
+
 void RestoreFromBackup(Workspace& ws)
 {
     if (!ws.Img_Copy.isNull())
@@ -70,6 +76,8 @@ void OpenTextTool(Workspace& ws, float x, float y)
 
 void TextEntryChanged(Workspace& ws, const QString& entry)
 {
+    if (!Shown(ws))
+        return;
     QString line = entry;
     line.remove(u'\n').remove(u'\r');
     ws.text.Entry = line;
@@ -80,11 +88,15 @@ void TextEntryChanged(Workspace& ws, const QString& entry)
 
 void TextSymbolClicked(Workspace& ws, int index)
 {
+    if (!Shown(ws))
+        return;
     TextEntryChanged(ws, ws.text.Entry + TextSymbol(index));
 }
 
 void TextSizeChanged(Workspace& ws, const QString& size)
 {
+    if (!Shown(ws))
+        return;
     QString text = size;
     if (!IsNumericText(text))
         text = NumberText(LeadingNumber(text));
@@ -98,6 +110,8 @@ void TextSizeChanged(Workspace& ws, const QString& size)
 // window afterwards asks to save it; Undo is left as it was.
 void TextOk(Workspace& ws)
 {
+    if (!Shown(ws))
+        return;
     RestoreFromBackup(ws);
     WriteText(ws);
     ws.text.Window = TextWindowState::Hidden;
@@ -106,6 +120,8 @@ void TextOk(Workspace& ws)
 
 void TextCancel(Workspace& ws)
 {
+    if (!Shown(ws))
+        return;
     RestoreFromBackup(ws);
     ws.text.Window = TextWindowState::Absent;
 }

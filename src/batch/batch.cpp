@@ -11,27 +11,45 @@
 
 namespace lanqing {
 
-Answer ScriptedQuestions::AskSaveChanges(bool withCancel)
+Answer ScriptedQuestions::AskSaveChanges(bool)
 {
-    if (answers_.empty())
-        return withCancel ? Answer::Cancel : Answer::No;
+    if (answers_.empty()) {
+        problem_ = QStringLiteral("the save question has no answer (queue one with "
+                                  "'answer yes|no|cancel' before this line)");
+        return Answer::Cancel;
+    }
     const Answer a = answers_.front();
     answers_.pop_front();
     return a;
 }
 
+namespace {
+
+std::optional<QString> TakeName(std::deque<QString>& names, QString* problem, const char* command)
+{
+    if (names.empty()) {
+        *problem = QStringLiteral("the %1 dialog has no file in a script (queue one with "
+                                  "'%1-as FILE', or '%1-as' alone to cancel it)")
+                       .arg(QLatin1StringView(command));
+        return std::nullopt;
+    }
+    const QString name = names.front();
+    names.pop_front();
+    if (name.isNull())
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
 std::optional<QString> ScriptedQuestions::AskOpenFileName()
 {
-    std::optional<QString> name = openName;
-    openName.reset();
-    return name;
+    return TakeName(openNames_, &problem_, "open");
 }
 
 std::optional<QString> ScriptedQuestions::AskSaveFileName()
 {
-    std::optional<QString> name = saveName;
-    saveName.reset();
-    return name;
+    return TakeName(saveNames_, &problem_, "save");
 }
 
 BatchRunner::BatchRunner() : editor_(&questions_) {}
@@ -87,11 +105,21 @@ bool BatchRunner::RunLine(const QString& line, QString* error)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     const QString rest = text.mid(words.first().size()).trimmed();
-    return Run(words, rest, error);
+    questions_.TakeProblem();
+    if (!Run(words, rest, error))
+        return false;
+    const QString problem = questions_.TakeProblem();
+    if (!problem.isEmpty()) {
+        *error = QStringLiteral("%1: %2").arg(words.first(), problem);
+        return false;
+    }
+    return true;
 }
 
 bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* error)
 {
+    if (const std::optional<bool> done = RunEditCommand(words, rest, error))
+        return *done;
     const QString& command = words.first();
     auto fail = [&](const QString& why) {
         *error = why;

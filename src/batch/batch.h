@@ -7,26 +7,32 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 
 namespace lanqing {
 
-// Answers for the batch mode: the script queues them with `answer`, and each
-// question takes the next one. File dialogs are not part of a script: `open`
-// and `save` name their files.
+// Answers for the batch mode: the script queues them (`answer`, `save-as`),
+// and each question or dialog takes the next one. A question with nothing
+// queued for it, and every error shown, is a problem that stops the run.
 class ScriptedQuestions : public UserQuestions
 {
   public:
     void Queue(Answer a) { answers_.push_back(a); }
+    // The next open or save dialog's result; a null name cancels the dialog.
+    void QueueOpenName(const QString& name) { openNames_.push_back(name); }
+    void QueueSaveName(const QString& name) { saveNames_.push_back(name); }
     Answer AskSaveChanges(bool withCancel) override;
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
-    void ShowError(const QString& message) override { lastError = message; }
+    void ShowError(const QString& message) override { problem_ = message; }
 
-    std::optional<QString> openName, saveName; // the next dialog's result, once
-    QString lastError;
+    // What went wrong since the last call, if anything.
+    QString TakeProblem() { return std::exchange(problem_, QString()); }
 
   private:
     std::deque<Answer> answers_;
+    std::deque<QString> openNames_, saveNames_;
+    QString problem_;
 };
 
 // Runs batch scripts against one editor: one command a line, words separated
@@ -45,6 +51,10 @@ class BatchRunner
 
   private:
     bool Run(const QStringList& words, const QString& rest, QString* error);
+    // History, dialogs, selection, keys and the text window; no value when
+    // the command is none of these.
+    std::optional<bool> RunEditCommand(const QStringList& words, const QString& rest,
+                                       QString* error);
 
     ScriptedQuestions questions_;
     Editor editor_;

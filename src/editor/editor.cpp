@@ -2,16 +2,13 @@
 
 #include "accessories/pen_settings.h"
 #include "accessories/text_tool.h"
+#include "document/file_commands.h"
 #include "document/files.h"
+#include "document/history.h"
 #include "interaction/tool_selection.h"
-
-#include <QFileInfo>
+#include "selection/rotation.h"
 
 namespace lanqing {
-
-namespace {
-const QString kCaptionPrefix = QStringLiteral("※岚青※～～");
-} // namespace
 
 Editor::Editor(UserQuestions* questions, ClipboardPort* clipboard, QObject* parent)
     : QObject(parent), questions_(questions), clipboard_(clipboard ? clipboard : &ownClipboard_)
@@ -142,137 +139,181 @@ void Editor::TextCancel()
 
 bool Editor::Undo()
 {
-    return false;
+    const bool done = lanqing::Undo(ws_);
+    Flush();
+    return done;
 }
+
 bool Editor::Redo()
 {
-    return false;
+    const bool done = lanqing::Redo(ws_);
+    Flush();
+    return done;
 }
 
 bool Editor::NewImage()
 {
-    if (!ws_.state.ImageChanged)
-        return false;
-    const Answer answer = questions_ ? questions_->AskSaveChanges(false) : Answer::No;
-    if (answer == Answer::Yes) {
-        SaveImage();
-        return false;
-    }
-    ws_.canvas.Clear();
-    ws_.state.ImageChanged = false;
-    ws_.caption = kCaptionPrefix + QStringLiteral("新建图像");
-    ws_.selection.FrameVisible = false;
+    const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_);
     Flush();
-    return true;
+    return outcome == NewImageOutcome::Discarded;
 }
 
 bool Editor::Open()
 {
-    NewImage();
-    if (!questions_)
-        return false;
-    const std::optional<QString> path = questions_->AskOpenFileName();
-    if (!path)
-        return false;
-    QString error;
-    if (!OpenFile(*path, &error)) {
-        questions_->ShowError(error);
-        return false;
-    }
-    return true;
+    const bool done = OpenImage(ws_, questions_);
+    Flush();
+    return done;
 }
 
 bool Editor::SaveImage()
 {
-    const std::optional<QString> path =
-        questions_ ? questions_->AskSaveFileName() : std::optional<QString>();
-    if (!path) {
-        ws_.state.ImageChanged = true;
-        Flush();
-        return false;
-    }
-    QString error;
-    if (!SaveFile(*path, &error)) {
-        if (questions_)
-            questions_->ShowError(error);
-        return false;
-    }
-    return true;
+    const bool done = lanqing::SaveImage(ws_, questions_);
+    Flush();
+    return done;
 }
 
 bool Editor::OpenFile(const QString& path, QString* error)
 {
-    const QImage picture = LoadPicture(path, error);
-    if (picture.isNull())
-        return false;
-    ws_.canvas.ReplaceWith(picture);
-    ws_.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
-    ws_.state.ImageChanged = true;
+    const bool done = OpenPictureFile(ws_, path, error);
     Flush();
-    return true;
+    return done;
 }
 
 bool Editor::SaveFile(const QString& path, QString* error)
 {
-    if (!SavePictureBmp(ws_.canvas.Image(), path, error))
-        return false;
-    ws_.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
+    const bool done = SavePictureFile(ws_, path, error);
     Flush();
-    return true;
+    return done;
 }
 
-// When the answer was Yes but nothing got saved (dialog cancelled, write
-// failed), the window stays open: closing would throw away the picture the
-// user just asked to keep.
 bool Editor::CloseRequest()
 {
-    if (!ws_.state.ImageChanged)
-        return true;
-    const Answer answer = questions_ ? questions_->AskSaveChanges(true) : Answer::Cancel;
-    switch (answer) {
-    case Answer::Yes:
-        return SaveImage();
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        return false;
-    }
-    return false;
+    const bool mayClose = lanqing::CloseRequest(ws_, questions_);
+    Flush();
+    return mayClose;
 }
 
-void Editor::BlockPress(MouseButton, float, float) {}
-void Editor::BlockMove(float, float) {}
+void Editor::BlockPress(MouseButton button, float x, float y)
+{
+    lanqing::BlockPress(ws_, button, x, y);
+    Flush();
+}
+
+void Editor::BlockMove(float x, float y, bool leftDown)
+{
+    lanqing::BlockMove(ws_, x, y, leftDown);
+    Flush();
+}
+
 void Editor::BlockRelease(MouseButton button, float x, float y)
 {
-    if (button == MouseButton::Right)
+    const bool popup = lanqing::BlockRelease(ws_, button, x, y);
+    Flush();
+    if (popup)
         emit popupMenuRequested(x, y);
 }
+
 void Editor::KeyDown(Key key)
 {
     if (key == Key::Ctrl)
         ws_.state.CtrlHeld = true;
 }
+
+// Arrow keys act on release, so holding one down moves the block once.
 void Editor::KeyUp(Key key)
 {
-    if (key == Key::Ctrl)
+    switch (key) {
+    case Key::Ctrl:
         ws_.state.CtrlHeld = false;
-}
-void Editor::Copy() {}
-void Editor::Cut() {}
-void Editor::Delete() {}
-bool Editor::Paste()
-{
-    return false;
-}
-void Editor::CancelSelection()
-{
-    ws_.selection.FrameVisible = false;
+        return;
+    case Key::Left:
+        NudgeBlock(ws_, -1, 0);
+        break;
+    case Key::Right:
+        NudgeBlock(ws_, 1, 0);
+        break;
+    case Key::Up:
+        NudgeBlock(ws_, 0, -1);
+        break;
+    case Key::Down:
+        NudgeBlock(ws_, 0, 1);
+        break;
+    case Key::Delete:
+    case Key::Backspace:
+    case Key::Decimal:
+        DeleteBlock(ws_);
+        break;
+    case Key::Other:
+        return;
+    }
     Flush();
 }
-void Editor::CanvasFocusGained() {}
-void Editor::FlipHorizontal() {}
-void Editor::FlipVertical() {}
-void Editor::Turn(int) {}
+
+void Editor::Copy()
+{
+    CopyBlock(ws_, *clipboard_);
+    Flush();
+}
+
+void Editor::Cut()
+{
+    CopyBlock(ws_, *clipboard_);
+    DeleteBlock(ws_);
+    Flush();
+}
+
+void Editor::Delete()
+{
+    DeleteBlock(ws_);
+    Flush();
+}
+
+bool Editor::Paste()
+{
+    const QImage picture = clipboard_->HasPicture() ? clipboard_->Picture() : QImage();
+    if (picture.isNull())
+        return false;
+    if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide) {
+        if (questions_)
+            questions_->ShowError(QStringLiteral("剪贴板上的图像太大（%1 × %2），无法粘贴。")
+                                      .arg(picture.width())
+                                      .arg(picture.height()));
+        return false;
+    }
+    PasteBlock(ws_, picture);
+    Flush();
+    return true;
+}
+
+void Editor::CancelSelection()
+{
+    lanqing::CancelSelection(ws_);
+    Flush();
+}
+
+void Editor::CanvasFocusGained()
+{
+    SelectionFocusRegained(ws_);
+    Flush();
+}
+
+void Editor::FlipHorizontal()
+{
+    FlipBlock(ws_, true);
+    Flush();
+}
+
+void Editor::FlipVertical()
+{
+    FlipBlock(ws_, false);
+    Flush();
+}
+
+void Editor::Turn(int degrees)
+{
+    TurnBlock(ws_, degrees);
+    Flush();
+}
 
 void Editor::Label(float x, float y, const QString& text)
 {

@@ -72,6 +72,8 @@ class Editor : public QObject
     // History and files. The dialog variants ask through the questions
     // interface; the File variants act without a dialog. They return whether
     // the operation did its work; `error` receives the reason of a failure.
+    // Undo and Redo do nothing while their command is disabled. NewImage
+    // returns true when it cleared the canvas, Open when it loaded a picture.
     bool Undo();
     bool Redo();
     bool NewImage();
@@ -82,20 +84,28 @@ class Editor : public QObject
     // Close request of the main window: true when the window may close.
     bool CloseRequest();
 
-    // Selected block, clipboard, rotation.
+    // Selected block, clipboard, rotation. Mouse on the selection frame comes
+    // in canvas pixels; BlockMove acts only while the left button is down. A
+    // right-button release emits popupMenuRequested. Keys are those of the
+    // canvas: arrows nudge on release, Delete, Backspace and the keypad
+    // decimal key delete on release, Ctrl is tracked for copy-drags.
     void BlockPress(MouseButton button, float x, float y);
-    void BlockMove(float x, float y);
+    void BlockMove(float x, float y, bool leftDown = true);
     void BlockRelease(MouseButton button, float x, float y);
     void KeyDown(Key key);
     void KeyUp(Key key);
     void Copy();
     void Cut();
     void Delete();
+    // False when the clipboard holds no picture, or one too large to paste
+    // (reported through ShowError).
     bool Paste();
     void CancelSelection();
+    // The canvas got the focus back while its resize handles were hidden.
     void CanvasFocusGained();
     void FlipHorizontal();
     void FlipVertical();
+    // Adds `degrees` (clockwise positive) to the block's total turn.
     void Turn(int degrees);
 
     // Text written straight onto the canvas at (x, y) in the canvas font and

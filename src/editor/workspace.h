@@ -34,7 +34,8 @@ struct Workspace
 {
     DrawingState state;
     Canvas canvas;
-    QImage Img_Copy; // the canvas backup: preview source and the single undo state
+    QImage Img_Copy;     // the canvas backup: preview source and the single undo state
+    QImage UndoSnapshot; // the canvas the latest Undo replaced: what Redo brings back
     Picker picker;
     CommandStates commands;
     SelectionState selection;

@@ -1,7 +1,11 @@
 #include "selection/selection.h"
 
+#include "document/files.h"
+#include "editor/questions.h"
 #include "editor/workspace.h"
+#include "selection/rotation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lanqing {
@@ -16,11 +20,49 @@ void HideFrame(SelectionState& sel)
 
 } // namespace
 
+QRect BlockRect(const SelectionState& sel)
+{
+    return QRect(RoundHalfEven(sel.FrameLeft), RoundHalfEven(sel.FrameTop),
+                 RoundHalfEven(sel.FrameWidth), RoundHalfEven(sel.FrameHeight));
+}
+
+void AndInto(Canvas& canvas, const QImage& block, int left, int top, int width, int height)
+{
+    const QRect area =
+        QRect(left, top, std::min(width, block.width()), std::min(height, block.height()))
+            .intersected(canvas.Image().rect());
+    if (area.isEmpty())
+        return;
+    const QImage source = block.format() == QImage::Format_RGB32
+                              ? block
+                              : block.convertToFormat(QImage::Format_RGB32);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* dst = canvas.ScanLine(y) + area.left();
+        const QRgb* src =
+            reinterpret_cast<const QRgb*>(source.constScanLine(y - top)) + (area.left() - left);
+        for (int i = 0; i < area.width(); ++i)
+            dst[i] &= src[i] | 0xFF000000u;
+    }
+    canvas.AddDamage(area);
+}
+
+void PaintWhite(Canvas& canvas, const QRect& r)
+{
+    if (r.width() > 0 && r.height() > 0)
+        canvas.FilledBox(Pt{float(r.left()), float(r.top())},
+                         Pt{float(r.right()), float(r.bottom())}, kWhite);
+}
+
+void RestoreWholeCanvas(Workspace& ws)
+{
+    ws.canvas.RestoreRegion(ws.Img_Copy, ws.canvas.Image().rect());
+}
+
 void SelectRectangle(Workspace& ws)
 {
     DrawingState& s = ws.state;
     SelectionState& sel = ws.selection;
-    ws.canvas.RestoreRegion(ws.Img_Copy, ws.canvas.Image().rect());
+    RestoreWholeCanvas(ws);
     s.BlockLifted = false;
     s.DeltaX = s.EndX - s.StartX;
     s.DeltaY = s.EndY - s.StartY;
@@ -38,8 +80,9 @@ void SelectRectangle(Workspace& ws)
         picture.fill(Canvas::ToRgb(kWhite));
         const QRect inside = block.intersected(ws.canvas.Image().rect());
         for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                picture.setPixel(x - block.left(), y - block.top(), ws.canvas.ConstScanLine(y)[x]);
+            std::copy_n(ws.canvas.ConstScanLine(y) + inside.left(), inside.width(),
+                        reinterpret_cast<QRgb*>(picture.scanLine(y - block.top())) +
+                            (inside.left() - block.left()));
     }
     sel.IMG_Select = picture;
     ws.Img_Copy = ws.canvas.Image();
@@ -72,21 +115,137 @@ void EndSelectionByToolChoice(Workspace& ws)
     sel.IMG_Slt = QImage();
 }
 
-void PrepareRotation(Workspace& ws, bool enable)
+void BlockPress(Workspace& ws, MouseButton button, float x, float y)
 {
-    ws.commands.SetRotationEnabled(enable);
-    if (!enable)
-        return;
+    DrawingState& s = ws.state;
     SelectionState& sel = ws.selection;
-    ws.state.RotationAngle = 0;
-    sel.SltLeft = sel.FrameLeft;
-    sel.SltTop = sel.FrameTop;
-    sel.IMG_Slt = sel.IMG_Select;
-    sel.Rot = QImage();
-    const double w = sel.IMG_Slt.width(), h = sel.IMG_Slt.height();
-    sel.RotSide = RoundHalfEven(std::sqrt(h * h + w * w));
-    sel.RotatedLeft = sel.FrameWidth / 2 + sel.FrameLeft - sel.RotSide / 2.0f;
-    sel.RotatedTop = sel.FrameHeight / 2 + sel.FrameTop - sel.RotSide / 2.0f;
+    if (button != MouseButton::Left || s.BlockDragging)
+        return;
+    sel.PressX = x;
+    sel.PressY = y;
+    sel.DragOriginLeft = sel.FrameLeft;
+    sel.DragOriginTop = sel.FrameTop;
+    sel.DragWidth = sel.FrameWidth;
+    sel.DragHeight = sel.FrameHeight;
+    sel.FrameBorder = false;
+    // The first lift takes the block out of the backup; with Ctrl held the
+    // block stays at its old place too and the drag moves a copy.
+    if (!s.BlockLifted) {
+        if (!s.CtrlHeld)
+            PaintWhite(ws.canvas, BlockRect(sel));
+        ws.Img_Copy = ws.canvas.Image();
+    }
+    s.BlockDragging = true;
+}
+
+namespace {
+
+void DrawDraggedBlock(Workspace& ws, float x, float y)
+{
+    DrawingState& s = ws.state;
+    const SelectionState& sel = ws.selection;
+    s.DeltaX = x - sel.PressX;
+    s.DeltaY = y - sel.PressY;
+    RestoreWholeCanvas(ws);
+    AndInto(ws.canvas, sel.IMG_Select, RoundHalfEven(sel.DragOriginLeft + s.DeltaX),
+            RoundHalfEven(sel.DragOriginTop + s.DeltaY), RoundHalfEven(sel.DragWidth),
+            RoundHalfEven(sel.DragHeight));
+}
+
+} // namespace
+
+void BlockMove(Workspace& ws, float x, float y, bool leftDown)
+{
+    if (leftDown && ws.state.BlockDragging)
+        DrawDraggedBlock(ws, x, y);
+}
+
+bool BlockRelease(Workspace& ws, MouseButton button, float x, float y)
+{
+    DrawingState& s = ws.state;
+    SelectionState& sel = ws.selection;
+    if (button == MouseButton::Left && s.BlockDragging) {
+        s.BlockLifted = true;
+        sel.FrameBorder = true;
+        DrawDraggedBlock(ws, x, y);
+        sel.FrameLeft = sel.DragOriginLeft + s.DeltaX;
+        sel.FrameTop = sel.DragOriginTop + s.DeltaY;
+        s.BlockMoved = true;
+        s.BlockDragging = false;
+        return false;
+    }
+    return button == MouseButton::Right;
+}
+
+void NudgeBlock(Workspace& ws, int dx, int dy)
+{
+    SelectionState& sel = ws.selection;
+    if (!sel.FrameVisible)
+        return;
+    BlockPress(ws, MouseButton::Left, sel.FrameLeft, sel.FrameTop);
+    BlockRelease(ws, MouseButton::Left, sel.FrameLeft, sel.FrameTop);
+    sel.FrameLeft += static_cast<float>(dx);
+    sel.FrameTop += static_cast<float>(dy);
+    RestoreWholeCanvas(ws);
+    const QRect r = BlockRect(sel);
+    AndInto(ws.canvas, sel.IMG_Select, r.left(), r.top(), r.width(), r.height());
+}
+
+void CopyBlock(Workspace& ws, ClipboardPort& clipboard)
+{
+    clipboard.Clear();
+    // A selection without width or height puts nothing on the clipboard.
+    if (ws.selection.FrameVisible && !ws.selection.IMG_Select.isNull())
+        clipboard.PutPicture(ws.selection.IMG_Select);
+    ws.commands.OnCopy();
+}
+
+// An unmoved block is painted white over exactly its own pixels; a moved one
+// goes back to the backup, the canvas of the moment it was lifted.
+void DeleteBlock(Workspace& ws)
+{
+    SelectionState& sel = ws.selection;
+    if (sel.FrameVisible) {
+        if (ws.state.BlockMoved)
+            RestoreWholeCanvas(ws);
+        else
+            PaintWhite(ws.canvas, BlockRect(sel));
+        HideFrame(sel);
+    }
+    ws.commands.OnDelete();
+}
+
+void PasteBlock(Workspace& ws, const QImage& picture)
+{
+    SelectionState& sel = ws.selection;
+    sel.FrameVisible = true;
+    sel.FrameBorder = true;
+    sel.IMG_Select = FlattenOnWhite(picture);
+    const int w = sel.IMG_Select.width(), h = sel.IMG_Select.height();
+    sel.FrameLeft = sel.FrameTop = 0;
+    sel.FrameWidth = static_cast<float>(w);
+    sel.FrameHeight = static_cast<float>(h);
+    ws.state.BlockLifted = true;
+    ws.Img_Copy = ws.canvas.Image();
+    if (ws.canvas.Width() < w || ws.canvas.Height() < h)
+        ws.canvas.Resize(std::max(ws.canvas.Width(), w), std::max(ws.canvas.Height(), h));
+    AndInto(ws.canvas, sel.IMG_Select, 0, 0, w, h);
+    ws.state.ImageChanged = true;
+    ws.commands.OnPaste();
+    // Turns and flips, where enabled, act on the pasted block rather than on
+    // an earlier selection that is no longer shown.
+    SetRotationSource(ws);
+}
+
+void CancelSelection(Workspace& ws)
+{
+    ws.selection.FrameVisible = false;
+}
+
+void SelectionFocusRegained(Workspace& ws)
+{
+    if (ws.selection.FrameVisible)
+        HideFrame(ws.selection);
 }
 
 } // namespace lanqing

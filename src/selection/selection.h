@@ -1,10 +1,15 @@
 #pragma once
 
+#include "interaction/pointer.h"
+
 #include <QImage>
+#include <QRect>
 
 namespace lanqing {
 
 struct Workspace;
+class Canvas;
+class ClipboardPort;
 
 // The selected block: the frame that marks its place on the canvas, the block
 // image, and the rotation source and result. The block's pixels always live in
@@ -36,7 +41,32 @@ void SelectRectangle(Workspace& ws);
 void EndSelectionByCanvasPress(Workspace& ws);
 // A palette tool choice ends the selection and clears the block buffers.
 void EndSelectionByToolChoice(Workspace& ws);
-// Rotation buffers for a new selection (enable) or the rotation commands off.
-void PrepareRotation(Workspace& ws, bool enable);
+
+// Mouse on the selection frame, in canvas pixels. BlockRelease returns true
+// when the pop-up menu is to open (right button).
+void BlockPress(Workspace& ws, MouseButton button, float x, float y);
+void BlockMove(Workspace& ws, float x, float y, bool leftDown);
+bool BlockRelease(Workspace& ws, MouseButton button, float x, float y);
+// Arrow-key release: lift the block as a drag of length zero would, then
+// move it one pixel.
+void NudgeBlock(Workspace& ws, int dx, int dy);
+
+void CopyBlock(Workspace& ws, ClipboardPort& clipboard);
+void DeleteBlock(Workspace& ws);
+// The picture becomes a lifted block at the top-left corner; the canvas grows
+// to hold it.
+void PasteBlock(Workspace& ws, const QImage& picture);
+void CancelSelection(Workspace& ws);
+void SelectionFocusRegained(Workspace& ws);
+
+// Helpers the rotation shares.
+// The frame's place and size in whole pixels.
+QRect BlockRect(const SelectionState& sel);
+// Combines the block into the canvas by a bitwise AND of the colour values:
+// white leaves the canvas as it is, dark pixels darken it.
+void AndInto(Canvas& canvas, const QImage& block, int left, int top, int width, int height);
+// Exactly the pixels of the rectangle, white.
+void PaintWhite(Canvas& canvas, const QRect& r);
+void RestoreWholeCanvas(Workspace& ws);
 
 } // namespace lanqing

@@ -1,0 +1,99 @@
+#include "document/file_commands.h"
+
+#include "document/files.h"
+#include "editor/questions.h"
+#include "editor/workspace.h"
+
+#include <QFileInfo>
+
+namespace lanqing {
+
+NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
+{
+    if (!ws.state.ImageChanged)
+        return NewImageOutcome::Unchanged;
+    const Answer answer = questions ? questions->AskSaveChanges(false) : Answer::No;
+    if (answer == Answer::Cancel)
+        return NewImageOutcome::Cancelled;
+    if (answer == Answer::Yes)
+        return SaveImage(ws, questions) ? NewImageOutcome::Saved : NewImageOutcome::NotSaved;
+    ws.canvas.Clear();
+    ws.state.ImageChanged = false;
+    ws.caption = kCaptionPrefix + QStringLiteral("新建图像");
+    ws.selection.FrameVisible = false;
+    return NewImageOutcome::Discarded;
+}
+
+bool OpenImage(Workspace& ws, UserQuestions* questions)
+{
+    const NewImageOutcome outcome = NewImage(ws, questions);
+    if (outcome == NewImageOutcome::NotSaved || outcome == NewImageOutcome::Cancelled)
+        return false;
+    if (!questions)
+        return false;
+    const std::optional<QString> path = questions->AskOpenFileName();
+    if (!path)
+        return false;
+    QString error;
+    if (!OpenPictureFile(ws, *path, &error)) {
+        questions->ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+bool SaveImage(Workspace& ws, UserQuestions* questions)
+{
+    const std::optional<QString> path =
+        questions ? questions->AskSaveFileName() : std::optional<QString>();
+    if (!path) {
+        ws.state.ImageChanged = true;
+        return false;
+    }
+    QString error;
+    if (!SavePictureFile(ws, *path, &error)) {
+        questions->ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+bool OpenPictureFile(Workspace& ws, const QString& path, QString* error)
+{
+    const QImage picture = LoadPicture(path, error);
+    if (picture.isNull())
+        return false;
+    ws.canvas.ReplaceWith(picture);
+    ws.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
+    ws.state.ImageChanged = true;
+    return true;
+}
+
+bool SavePictureFile(Workspace& ws, const QString& path, QString* error)
+{
+    if (!SavePictureBmp(ws.canvas.Image(), path, error))
+        return false;
+    ws.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
+// When the answer was Yes but nothing got saved (dialog cancelled, write
+// failed), the window stays open: closing would throw away the picture the
+// user just asked to keep.
+bool CloseRequest(Workspace& ws, UserQuestions* questions)
+{
+    if (!ws.state.ImageChanged)
+        return true;
+    const Answer answer = questions ? questions->AskSaveChanges(true) : Answer::Cancel;
+    switch (answer) {
+    case Answer::Yes:
+        return SaveImage(ws, questions);
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+} // namespace lanqing

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace lanqing {
+
+struct Workspace;
+class UserQuestions;
+
+inline const QString kCaptionPrefix = QStringLiteral("※岚青※～～");
+
+enum class NewImageOutcome
+{
+    Unchanged, // nothing to save: the canvas stays as it is
+    Saved,     // answered Yes and saved; the drawing stays on the canvas
+    NotSaved,  // answered Yes, but the dialog was cancelled or the write failed
+    Discarded, // answered No: the canvas is white
+    Cancelled, // the question was dismissed
+};
+
+// New image, Open and Save as the menus run them, asking through `questions`
+// (no questions: the save question is answered No and no dialog yields a
+// file). Failures to read or write are shown through ShowError and change
+// neither the canvas, the caption nor ImageChanged.
+NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions);
+// New image, then the open dialog. Stops when the user asked to save and
+// nothing was saved, so that the picture to keep is not replaced.
+bool OpenImage(Workspace& ws, UserQuestions* questions);
+bool SaveImage(Workspace& ws, UserQuestions* questions);
+// The same without dialogs; `error` names the file and the reason.
+bool OpenPictureFile(Workspace& ws, const QString& path, QString* error);
+bool SavePictureFile(Workspace& ws, const QString& path, QString* error);
+// Close request of the main window: true when the window may close.
+bool CloseRequest(Workspace& ws, UserQuestions* questions);
+
+} // namespace lanqing

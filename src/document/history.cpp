@@ -1,0 +1,56 @@
+#include "document/history.h"
+
+#include "editor/workspace.h"
+
+#include <QImageWriter>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace lanqing {
+
+bool WriteUndoSnapshotFile(const QImage& picture)
+{
+    // A fresh file beside the target, renamed over it: rename() replaces a
+    // symbolic link at the target name instead of following it, and a reader
+    // never sees half a picture.
+    QTemporaryFile file(kUndoSnapshotName + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return false;
+    QImageWriter writer(&file, "bmp");
+    if (!writer.write(picture) || !file.flush())
+        return false;
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(file.fileName().toStdString()),
+                            std::filesystem::path(kUndoSnapshotName.toStdString()), error);
+    if (error)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+}
+
+// Redo restores the snapshot kept in memory: the file may be unwritable or
+// left over from another run. Writing it is a courtesy that may fail quietly.
+bool Undo(Workspace& ws)
+{
+    if (!ws.commands.Enabled(Command::Undo))
+        return false;
+    ws.UndoSnapshot = ws.canvas.Image().copy();
+    WriteUndoSnapshotFile(ws.UndoSnapshot);
+    ws.canvas.ReplaceWith(ws.Img_Copy);
+    ws.commands.OnUndo();
+    return true;
+}
+
+bool Redo(Workspace& ws)
+{
+    if (!ws.commands.Enabled(Command::Redo))
+        return false;
+    ws.Img_Copy = ws.canvas.Image();
+    ws.canvas.ReplaceWith(ws.UndoSnapshot);
+    ws.commands.OnRedo();
+    return true;
+}
+
+} // namespace lanqing

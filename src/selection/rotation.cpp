@@ -1,0 +1,117 @@
+#include "selection/rotation.h"
+
+#include "editor/workspace.h"
+
+#include <cmath>
+
+namespace lanqing {
+
+void EnableRotationItems(Workspace& ws, bool enable)
+{
+    ws.commands.SetRotationEnabled(enable);
+}
+
+void PrepareRotation(Workspace& ws, bool enable)
+{
+    EnableRotationItems(ws, enable);
+    if (enable)
+        SetRotationSource(ws);
+}
+
+void SetRotationSource(Workspace& ws)
+{
+    SelectionState& sel = ws.selection;
+    ws.state.RotationAngle = 0;
+    sel.SltLeft = sel.FrameLeft;
+    sel.SltTop = sel.FrameTop;
+    sel.IMG_Slt = sel.IMG_Select;
+    sel.Rot = QImage();
+    const double w = sel.IMG_Slt.width(), h = sel.IMG_Slt.height();
+    sel.RotSide = RoundHalfEven(std::sqrt(h * h + w * w));
+    sel.RotatedLeft = sel.FrameWidth / 2 + sel.FrameLeft - sel.RotSide / 2.0f;
+    sel.RotatedTop = sel.FrameHeight / 2 + sel.FrameTop - sel.RotSide / 2.0f;
+}
+
+// A destination pixel is sampled whenever its nearest source pixel lies inside
+// the block, the outermost rows and columns included, so that a turn there
+// and back keeps the block's edge.
+void RenderRotation(Workspace& ws)
+{
+    SelectionState& sel = ws.selection;
+    const QImage source = sel.IMG_Slt.convertToFormat(QImage::Format_RGB32);
+    const int side = sel.RotSide;
+    QImage rot;
+    if (side > 0) {
+        rot = QImage(side, side, QImage::Format_RGB32);
+        rot.fill(Canvas::ToRgb(kWhite));
+    }
+    if (rot.isNull() || source.isNull()) {
+        sel.Rot = rot;
+        return;
+    }
+    const double t = ws.state.RotationAngle * 3.1416 / 180;
+    const double cosT = std::cos(t), sinT = std::sin(t);
+    const int halfW = side / 2, halfH = side / 2;
+    const int w = source.width(), h = source.height();
+    const int cx = w / 2, cy = h / 2;
+    for (int j = 0; j < side; ++j) {
+        QRgb* dst = reinterpret_cast<QRgb*>(rot.scanLine(j));
+        const int dy = j - halfH;
+        for (int i = 0; i < side; ++i) {
+            const int dx = i - halfW;
+            const double sx = cx + dx * cosT + dy * sinT;
+            const double sy = cy + dy * cosT - dx * sinT;
+            const int rx = RoundHalfEven(sx), ry = RoundHalfEven(sy);
+            if (rx >= 0 && rx < w && ry >= 0 && ry < h)
+                dst[i] = reinterpret_cast<const QRgb*>(source.constScanLine(ry))[rx];
+        }
+    }
+    sel.Rot = rot;
+}
+
+// The block's first place is painted white only while the backup still holds
+// the block there: once lifted, the backup is the canvas without it (or, after
+// a Ctrl-drag, with the original that has to stay).
+void CommitRotation(Workspace& ws)
+{
+    SelectionState& sel = ws.selection;
+    RestoreWholeCanvas(ws);
+    if (!ws.state.BlockLifted)
+        PaintWhite(ws.canvas, QRect(RoundHalfEven(sel.SltLeft), RoundHalfEven(sel.SltTop),
+                                    sel.IMG_Slt.width(), sel.IMG_Slt.height()));
+    sel.FrameWidth = sel.FrameHeight = static_cast<float>(sel.Rot.width());
+    if (!ws.state.BlockMoved) {
+        sel.FrameLeft = sel.RotatedLeft;
+        sel.FrameTop = sel.RotatedTop;
+    }
+    sel.IMG_Select = sel.Rot;
+    const QRect r = BlockRect(sel);
+    AndInto(ws.canvas, sel.Rot, r.left(), r.top(), r.width(), r.height());
+    sel.Rot = QImage();
+}
+
+void TurnBlock(Workspace& ws, int degrees)
+{
+    ws.state.RotationAngle += degrees;
+    RenderRotation(ws);
+    CommitRotation(ws);
+}
+
+// Painting the place white and combining the mirrored block leaves exactly the
+// mirrored block there, so the block image is mirrored directly (which also
+// keeps the parts of it that hang over the canvas edge).
+void FlipBlock(Workspace& ws, bool horizontal)
+{
+    SelectionState& sel = ws.selection;
+    if (!sel.FrameVisible)
+        return;
+    const QRect r = BlockRect(sel);
+    RestoreWholeCanvas(ws);
+    PaintWhite(ws.canvas, r);
+    sel.IMG_Select = sel.IMG_Select.mirrored(horizontal, !horizontal);
+    AndInto(ws.canvas, sel.IMG_Select, r.left(), r.top(), r.width(), r.height());
+    sel.IMG_Slt = sel.IMG_Slt.mirrored(horizontal, !horizontal);
+    ws.state.RotationAngle = -ws.state.RotationAngle;
+}
+
+} // namespace lanqing

@@ -1,0 +1,268 @@
+#include "editor/editor.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace lanqing;
+using namespace lanqing::test;
+
+namespace {
+
+constexpr Colour kRed = 0x000000FF;
+
+// Answers the questions from queues and records what was asked.
+class RecordingQuestions : public UserQuestions
+{
+  public:
+    Answer AskSaveChanges(bool) override
+    {
+        ++questionsAsked;
+        if (answers.empty())
+            return Answer::Cancel;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<QString> AskOpenFileName() override
+    {
+        ++openDialogs;
+        return openName;
+    }
+    std::optional<QString> AskSaveFileName() override
+    {
+        ++saveDialogs;
+        return saveName;
+    }
+    void ShowError(const QString& message) override { errors.append(message); }
+
+    std::deque<Answer> answers;
+    std::optional<QString> openName, saveName;
+    int questionsAsked = 0, openDialogs = 0, saveDialogs = 0;
+    QStringList errors;
+};
+
+enum class Op
+{
+    New,
+    Open,
+    Save
+};
+
+enum class CanvasAfter
+{
+    Kept,    // the drawing is still there
+    White,   // cleared
+    Picture, // the opened picture
+};
+
+struct FileCase
+{
+    const char* what;
+    bool changedBefore;
+    Op op;
+    std::vector<Answer> answers;
+    const char* saveName; // nullptr: the save dialog is cancelled
+    const char* openName; // nullptr: the open dialog is cancelled
+    bool changedAfter;
+    CanvasAfter canvas;
+    const char* caption; // "start", "new", "save" or "open"
+    int openDialogs;
+};
+
+} // namespace
+
+TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
+{
+    const FileCase kCases[] = {
+        {"new, nothing changed",
+         false,
+         Op::New,
+         {},
+         nullptr,
+         nullptr,
+         false,
+         CanvasAfter::Kept,
+         "start",
+         0},
+        {"new, No",
+         true,
+         Op::New,
+         {Answer::No},
+         nullptr,
+         nullptr,
+         false,
+         CanvasAfter::White,
+         "new",
+         0},
+        {"new, Yes, saved",
+         true,
+         Op::New,
+         {Answer::Yes},
+         "s.bmp",
+         nullptr,
+         true,
+         CanvasAfter::Kept,
+         "save",
+         0},
+        {"new, Yes, save cancelled",
+         true,
+         Op::New,
+         {Answer::Yes},
+         nullptr,
+         nullptr,
+         true,
+         CanvasAfter::Kept,
+         "start",
+         0},
+        {"open, unchanged",
+         false,
+         Op::Open,
+         {},
+         nullptr,
+         "p.bmp",
+         true,
+         CanvasAfter::Picture,
+         "open",
+         1},
+        {"open, unchanged, cancelled",
+         false,
+         Op::Open,
+         {},
+         nullptr,
+         nullptr,
+         false,
+         CanvasAfter::Kept,
+         "start",
+         1},
+        {"open, No, cancelled",
+         true,
+         Op::Open,
+         {Answer::No},
+         nullptr,
+         nullptr,
+         false,
+         CanvasAfter::White,
+         "new",
+         1},
+        {"open, Yes, saved",
+         true,
+         Op::Open,
+         {Answer::Yes},
+         "s.bmp",
+         "p.bmp",
+         true,
+         CanvasAfter::Picture,
+         "open",
+         1},
+        {"open, Yes, nothing saved",
+         true,
+         Op::Open,
+         {Answer::Yes},
+         nullptr,
+         "p.bmp",
+         true,
+         CanvasAfter::Kept,
+         "start",
+         0},
+        {"open, missing file",
+         false,
+         Op::Open,
+         {},
+         nullptr,
+         "missing.bmp",
+         false,
+         CanvasAfter::Kept,
+         "start",
+         1},
+        {"save", false, Op::Save, {}, "s.bmp", nullptr, false, CanvasAfter::Kept, "save", 0},
+        {"save, changed", true, Op::Save, {}, "s.bmp", nullptr, true, CanvasAfter::Kept, "save", 0},
+        {"save cancelled",
+         false,
+         Op::Save,
+         {},
+         nullptr,
+         nullptr,
+         true,
+         CanvasAfter::Kept,
+         "start",
+         0},
+    };
+    for (const FileCase& c : kCases) {
+        QTemporaryDir dir;
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.save(dir.filePath(QStringLiteral("p.bmp")), "BMP");
+        RecordingQuestions questions;
+        questions.answers.assign(c.answers.begin(), c.answers.end());
+        if (c.saveName)
+            questions.saveName = dir.filePath(QString::fromUtf8(c.saveName));
+        if (c.openName)
+            questions.openName = dir.filePath(QString::fromUtf8(c.openName));
+        Editor editor(&questions);
+        Workspace& ws = editor.ws();
+        ws.canvas.FilledBox({100, 100}, {109, 109}); // a drawing, changed or not
+        ws.state.ImageChanged = c.changedBefore;
+
+        if (c.op == Op::New)
+            editor.NewImage();
+        else if (c.op == Op::Open)
+            editor.Open();
+        else
+            editor.SaveImage();
+
+        EXPECT_EQ(ws.state.ImageChanged, c.changedAfter) << c.what;
+        EXPECT_EQ(questions.openDialogs, c.openDialogs) << c.what;
+        EXPECT_EQ(questions.questionsAsked, int(c.answers.size())) << c.what;
+        const QImage& canvas = editor.CanvasImage();
+        EXPECT_EQ(canvas.size(), QSize(600, 220)) << c.what;
+        switch (c.canvas) {
+        case CanvasAfter::Kept:
+            EXPECT_EQ(PixelAt(canvas, 105, 105), kBlack) << c.what;
+            break;
+        case CanvasAfter::White:
+            EXPECT_TRUE(IsAllWhite(canvas)) << c.what;
+            break;
+        case CanvasAfter::Picture:
+            EXPECT_EQ(PixelAt(canvas, 29, 19), kRed) << c.what;
+            EXPECT_EQ(PixelAt(canvas, 105, 105), kWhite) << c.what;
+            break;
+        }
+        const QString prefix = QStringLiteral("※岚青※～～");
+        const QString caption = QString::fromUtf8(c.caption);
+        if (caption == u"start")
+            EXPECT_EQ(ws.caption, QStringLiteral("岚青（2.00）")) << c.what;
+        else if (caption == u"new")
+            EXPECT_EQ(ws.caption, prefix + QStringLiteral("新建图像")) << c.what;
+        else if (caption == u"save")
+            EXPECT_EQ(ws.caption, prefix + *questions.saveName) << c.what;
+        else
+            EXPECT_EQ(ws.caption, prefix + *questions.openName) << c.what;
+        const QString what = QString::fromUtf8(c.what);
+        const bool fails = what.contains(u"missing") || what.contains(u"fails");
+        EXPECT_EQ(questions.errors.size(), fails ? 1 : 0) << c.what;
+    }
+}
+
+TEST(DocumentFiles, NewImageWithNoHidesTheSelectionAndKeepsUndo)
+{
+    RecordingQuestions questions;
+    questions.answers = {Answer::No};
+    Editor editor(&questions);
+    editor.ChooseTool(23); // a tool without a figure: the drag commits, the box is the change
+    editor.Drag({10, 10}, {50, 50});
+    editor.ws().canvas.FilledBox({10, 10}, {50, 50});
+    editor.ChooseTool(1);
+    editor.Drag({5, 5}, {60, 60});
+    ASSERT_TRUE(editor.ws().selection.FrameVisible);
+    EXPECT_TRUE(editor.NewImage());
+    EXPECT_FALSE(editor.ws().selection.FrameVisible);
+    EXPECT_TRUE(editor.ws().commands.Enabled(Command::Undo)) << "the file commands leave Undo";
+    EXPECT_TRUE(editor.Undo());
+    EXPECT_EQ(PixelAt(editor.CanvasImage(), 10, 10), kBlack)
+        << "Undo brings back the backup of the selection moment";
+}

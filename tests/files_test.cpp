@@ -1,0 +1,217 @@
+#include "document/files.h"
+#include "editor/editor.h"
+#include "test_support.h"
+#include "wmf_builder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <sys/resource.h>
+
+using namespace lanqing;
+using namespace lanqing::test;
+
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 100);
+    return data;
+}
+
+// Red left half, white right half.
+QImage HalfRed(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+bool NearlyRed(QRgb p)
+{
+    return qRed(p) > 230 && qGreen(p) < 30 && qBlue(p) < 30;
+}
+
+bool NearlyWhite(QRgb p)
+{
+    return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240;
+}
+
+QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+    return path;
+}
+
+// A bitmap header that claims a picture far beyond any sane size.
+QByteArray HugeBitmapHeader()
+{
+    QByteArray d = Encoded(HalfRed(4, 4), "BMP");
+    const qint32 side = 100000;
+    for (int at : {18, 22})
+        for (int b = 0; b < 4; ++b)
+            d[at + b] = char((side >> (8 * b)) & 0xFF);
+    return d;
+}
+
+// A JPEG whose frame header claims 60000 x 60000 pixels.
+QByteArray HugeJpegHeader()
+{
+    QByteArray d = Encoded(HalfRed(16, 16), "JPG");
+    const qsizetype frame = d.indexOf(QByteArrayView("\xFF\xC0", 2));
+    for (int at : {5, 7}) {
+        d[frame + at] = char(0xEA);
+        d[frame + at + 1] = char(0x60);
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(PictureFiles, ReadsBitmapJpegIconAndMetafileByContent)
+{
+    QTemporaryDir dir;
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 16; ++x)
+            icon.setPixel(x, y, qRgba(255, 0, 0, 255));
+    WmfBuilder wmf;
+    wmf.Record(0x02FC, {0, 0xFF, 0, 0}).Record(0x012D, {0}).Record(0x041B, {40, 25, 0, 0});
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+        QSize size;
+    };
+    const Case kCases[] = {
+        {"a.bmp", Encoded(HalfRed(50, 40), "BMP"), {50, 40}},
+        {"a.jpg", Encoded(HalfRed(50, 40), "JPG"), {50, 40}},
+        {"a.ico", Encoded(icon, "ICO"), {32, 32}},
+        {"a.wmf", wmf.Placeable(0, 0, 50, 40, 96), {50, 40}},
+        {"bitmap-named.jpg", Encoded(HalfRed(50, 40), "BMP"), {50, 40}},
+    };
+    for (const Case& c : kCases) {
+        QString error;
+        const QImage picture = LoadPicture(Write(dir, QString::fromUtf8(c.name), c.data), &error);
+        ASSERT_EQ(picture.size(), c.size) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(NearlyRed(picture.pixel(3, 3))) << c.name;
+        EXPECT_TRUE(NearlyWhite(picture.pixel(c.size.width() - 3, 3)))
+            << c.name << ": white, or transparent shown on white";
+    }
+}
+
+TEST(PictureFiles, UnreadableFilesGiveAMessageNamingTheFile)
+{
+    QTemporaryDir dir;
+    const QByteArray bmp = Encoded(HalfRed(50, 40), "BMP");
+    const QByteArray jpg = Encoded(HalfRed(50, 40), "JPG");
+    const QByteArray ico = Encoded(HalfRed(32, 32), "ICO");
+    const QByteArray wmf = WmfBuilder().Record(0x041B, {40, 25, 0, 0}).Placeable(0, 0, 50, 40, 96);
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+        const char* says;
+    };
+    const Case kCases[] = {
+        {"empty.bmp", {}, "不是可以识别的图像"},
+        {"text.bmp", "just some words", "不是可以识别的图像"},
+        {"cut.bmp", bmp.left(bmp.size() / 2), "损坏"},
+        {"header.bmp", bmp.left(20), "损坏"},
+        {"cut.jpg", jpg.left(jpg.size() * 9 / 10), "损坏"},
+        {"cut.ico", ico.left(ico.size() / 2), "损坏"},
+        {"cut.wmf", wmf.left(wmf.size() - 4), "不完整"},
+        {"huge.bmp", HugeBitmapHeader(), "太大"},
+        {"huge.jpg", HugeJpegHeader(), "太大"},
+        {"huge.wmf", WmfBuilder().Placeable(0, 0, 30000, 30000, 2), "太大"},
+    };
+    for (const Case& c : kCases) {
+        const QString path = Write(dir, QString::fromUtf8(c.name), c.data);
+        QString error;
+        EXPECT_TRUE(LoadPicture(path, &error).isNull()) << c.name;
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    }
+    QString error;
+    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
+    EXPECT_TRUE(LoadPicture(missing, &error).isNull());
+    EXPECT_TRUE(error.contains(missing) && error.contains(QStringLiteral("不存在")));
+}
+
+TEST(PictureFiles, DialogFiltersListEachTypeWithItsPattern)
+{
+    EXPECT_EQ(DialogFilters(kOpenDialogFilter),
+              QStringList({QStringLiteral("位图图像 (*.bmp)"), QStringLiteral("Jpeg图像(*.jpg)"),
+                           QStringLiteral("ICO图标(*.ico)"), QStringLiteral("WMF图像(*.wmf)")}));
+    EXPECT_EQ(DialogFilters(kSaveDialogFilter), QStringList{QStringLiteral("位图文件 (*.bmp)")});
+    EXPECT_EQ(DialogFilters(QStringLiteral("Pictures|*.png|")),
+              QStringList{QStringLiteral("Pictures (*.png)")});
+}
+
+TEST(PictureFiles, SaveWritesABitmapUnderExactlyTheGivenName)
+{
+    QTemporaryDir dir;
+    Editor editor;
+    editor.ws().canvas.FilledBox({10, 10}, {40, 30});
+    const QString path = dir.filePath(QStringLiteral("drawing"));
+    QString error;
+    ASSERT_TRUE(editor.SaveFile(path, &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bmp")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "BM");
+    EXPECT_TRUE(SamePixels(QImage(path, "BMP"), editor.CanvasImage()));
+    EXPECT_EQ(editor.ws().caption, QStringLiteral("※岚青※～～") + path);
+}
+
+// A write that fails half-way (here: the file size limit a full disk would
+// impose) leaves the file that was there, the caption and the flag alone.
+TEST(PictureFiles, FailedSaveLeavesTheExistingFileIntact)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.bmp"));
+    const QByteArray before = Encoded(HalfRed(8, 8), "BMP");
+    Write(dir, QStringLiteral("kept.bmp"), before);
+    Editor editor;
+    editor.ws().state.ImageChanged = true;
+    const QString caption = editor.ws().caption;
+
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    QString error;
+    const bool saved = editor.SaveFile(path, &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(editor.ws().caption, caption);
+    EXPECT_TRUE(editor.ws().state.ImageChanged);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.bmp")})
+        << "no half-written temporary file is left behind";
+
+    EXPECT_FALSE(editor.SaveFile(dir.filePath(QStringLiteral("no/such/dir.bmp")), &error));
+}

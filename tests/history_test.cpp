@@ -1,0 +1,143 @@
+#include "document/history.h"
+#include "editor/editor.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace lanqing;
+using namespace lanqing::test;
+
+namespace {
+
+// One change made by a drag: a tool without a figure commits the drag, and
+// the box stands for what its figure would have drawn.
+void Change(Editor& editor, QRect box)
+{
+    editor.ChooseTool(23);
+    editor.Drag({0, 0}, {5, 5});
+    editor.ws().canvas.FilledBox(Pt{float(box.left()), float(box.top())},
+                                 Pt{float(box.right()), float(box.bottom())});
+}
+
+// Each test runs in a directory of its own, where Undo leaves its snapshot.
+class History : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        home_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    }
+    void TearDown() override { QDir::setCurrent(home_); }
+
+    void Change(QRect box) { ::Change(editor, box); }
+    QImage Canvas() const { return editor.CanvasImage().copy(); }
+
+    QTemporaryDir dir_;
+    QString home_;
+    Editor editor;
+};
+
+} // namespace
+
+TEST_F(History, UndoAndRedoAlternateBetweenTheTwoPictures)
+{
+    const QImage a = Canvas();
+    Change({10, 10, 30, 30});
+    const QImage b = Canvas();
+    ASSERT_FALSE(editor.Redo()) << "Redo is disabled until an Undo";
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_TRUE(SamePixels(Canvas(), a));
+        EXPECT_FALSE(editor.ws().commands.Enabled(Command::Undo));
+        EXPECT_TRUE(editor.ws().commands.Enabled(Command::Redo));
+        EXPECT_FALSE(editor.Undo()) << "disabled now";
+        EXPECT_TRUE(SamePixels(QImage(kUndoSnapshotName, "BMP"), b)) << "the snapshot file";
+
+        ASSERT_TRUE(editor.Redo());
+        EXPECT_TRUE(SamePixels(Canvas(), b));
+        EXPECT_TRUE(editor.ws().commands.Enabled(Command::Undo));
+        EXPECT_FALSE(editor.ws().commands.Enabled(Command::Redo));
+    }
+    EXPECT_TRUE(editor.ws().state.ImageChanged) << "Undo and Redo leave the flag";
+}
+
+TEST_F(History, ANewChangeAfterUndoKeepsRedo)
+{
+    Change({10, 10, 30, 30});
+    const QImage b = Canvas();
+    editor.Undo();
+    Change({100, 50, 20, 20});
+    const QImage c = Canvas();
+    EXPECT_TRUE(editor.ws().commands.Enabled(Command::Redo));
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_TRUE(SamePixels(Canvas(), b)) << "the picture from before the Undo";
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(SamePixels(Canvas(), c)) << "the new change comes back";
+}
+
+// Redo brings back the picture the Undo replaced, whatever became of the file.
+TEST_F(History, RedoDoesNotDependOnTheSnapshotFile)
+{
+    struct Case
+    {
+        const char* what;
+        void (*spoil)(const QString& dir);
+    };
+    const Case kCases[] = {
+        {"read-only directory",
+         [](const QString& d) { QFile::setPermissions(d, QFile::ReadOwner | QFile::ExeOwner); }},
+        {"vanished directory", [](const QString& d) { QDir(d).removeRecursively(); }},
+        {"name taken by a directory",
+         [](const QString& d) {
+             QFile::remove(kUndoSnapshotName);
+             QDir(d).mkdir(kUndoSnapshotName);
+         }},
+    };
+    for (const Case& c : kCases) {
+        QTemporaryDir outer;
+        const QString where = outer.filePath(QStringLiteral("work"));
+        QDir().mkdir(where);
+        ASSERT_TRUE(QDir::setCurrent(where));
+        // A stale snapshot of another run must not come back either.
+        QImage stale(600, 220, QImage::Format_RGB32);
+        stale.fill(Qt::black);
+        stale.save(kUndoSnapshotName, "BMP");
+        Editor fresh;
+        ::Change(fresh, {10, 10, 30, 30});
+        const QImage b = fresh.CanvasImage().copy();
+        c.spoil(where);
+
+        ASSERT_TRUE(fresh.Undo()) << c.what;
+        ASSERT_TRUE(fresh.Redo()) << c.what;
+        EXPECT_TRUE(SamePixels(fresh.CanvasImage(), b)) << c.what;
+        QFile::setPermissions(where, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir::setCurrent(home_);
+    }
+}
+
+TEST_F(History, APlantedLinkIsReplacedNotWrittenThrough)
+{
+    QFile victim(QStringLiteral("victim.txt"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+    victim.write("keep me");
+    victim.close();
+    ASSERT_TRUE(QFile::link(QStringLiteral("victim.txt"), kUndoSnapshotName));
+    Change({10, 10, 30, 30});
+    const QImage b = Canvas();
+    ASSERT_TRUE(editor.Undo());
+
+    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+    EXPECT_EQ(victim.readAll(), QByteArray("keep me"));
+    EXPECT_FALSE(QFileInfo(kUndoSnapshotName).isSymLink());
+    EXPECT_TRUE(SamePixels(QImage(kUndoSnapshotName, "BMP"), b));
+    EXPECT_EQ(QDir().entryList(QDir::Files).size(), 2) << "no temporary file left behind";
+}

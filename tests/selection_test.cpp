@@ -1,0 +1,250 @@
+#include "batch/batch.h"
+#include "document/files.h"
+#include "editor/editor.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace lanqing;
+using namespace lanqing::test;
+
+namespace {
+
+constexpr Colour kRed = 0x000000FF;
+constexpr Colour kBlue = 0x00FF0000;
+
+// A black 40 x 30 block at (20, 20) with a red ring right outside it: the
+// column x = 60 and the row y = 50.
+class Selection : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        editor.SetQuestions(&questions);
+        ws.canvas.FilledBox({20, 20}, {59, 49});
+        ws.canvas.FilledBox({60, 10}, {60, 60}, kRed);
+        ws.canvas.FilledBox({10, 50}, {60, 50}, kRed);
+        SelectBlock();
+    }
+    void SelectBlock()
+    {
+        editor.ChooseTool(1);
+        editor.Drag({60, 50}, {20, 20}); // up-left selects the same block
+    }
+    void DragBlock(Pt from, Pt to)
+    {
+        editor.BlockPress(MouseButton::Left, from.x, from.y);
+        editor.BlockMove(to.x, to.y);
+        editor.BlockRelease(MouseButton::Left, to.x, to.y);
+    }
+    Colour At(int x, int y) const { return PixelAt(editor.CanvasImage(), x, y); }
+    QRectF Frame() const
+    {
+        const SelectionState& s = ws.selection;
+        return {s.FrameLeft, s.FrameTop, s.FrameWidth, s.FrameHeight};
+    }
+    bool RingIntact() const
+    {
+        for (int y = 10; y <= 60; ++y)
+            if (At(60, y) != kRed)
+                return false;
+        for (int x = 10; x <= 60; ++x)
+            if (At(x, 50) != kRed)
+                return false;
+        return true;
+    }
+
+    ScriptedQuestions questions;
+    Editor editor;
+    Workspace& ws = editor.ws();
+};
+
+} // namespace
+
+TEST_F(Selection, TheFirstDragLeavesAHoleOfExactlyTheBlockAndLaterDragsNone)
+{
+    ASSERT_EQ(Frame(), QRectF(20, 20, 40, 30));
+    editor.BlockPress(MouseButton::Left, 30, 30);
+    editor.BlockMove(130, 30);
+    EXPECT_EQ(InkBounds(editor.CanvasImage().copy(100, 0, 200, 220)).translated(100, 0),
+              QRect(120, 20, 40, 30));
+    EXPECT_EQ(At(20, 20), kWhite);
+    EXPECT_EQ(At(59, 49), kWhite);
+    EXPECT_TRUE(RingIntact());
+    editor.BlockRelease(MouseButton::Left, 130, 30);
+    EXPECT_EQ(Frame(), QRectF(120, 20, 40, 30));
+    EXPECT_TRUE(ws.state.BlockLifted && ws.state.BlockMoved);
+
+    DragBlock({125, 25}, {125, 125});
+    EXPECT_EQ(At(130, 30), kWhite) << "no second hole: the backup has the canvas without it";
+    EXPECT_EQ(At(130, 130), kBlack);
+    EXPECT_TRUE(RingIntact());
+
+    ws.commands.OnDragCommitted();
+    editor.Undo();
+    EXPECT_EQ(At(30, 30), kWhite) << "Undo: the old place white and no moved block";
+    EXPECT_EQ(At(130, 130), kWhite);
+    EXPECT_TRUE(RingIntact());
+}
+
+TEST_F(Selection, BlocksCombineWithTheCanvasByAnd)
+{
+    ws.canvas.FilledBox({20, 20}, {59, 49}, kWhite);
+    ws.canvas.FilledBox({20, 35}, {59, 35}, kBlue);
+    ws.canvas.FilledBox({130, 0}, {130, 219}, kRed);
+    SelectBlock();
+    DragBlock({20, 20}, {120, 20});
+    EXPECT_EQ(At(130, 25), kRed) << "white parts of the block do not hide the drawing";
+    EXPECT_EQ(At(125, 35), kBlue);
+    EXPECT_EQ(At(130, 35), kBlack) << "blue AND red";
+}
+
+TEST_F(Selection, CtrlAtTheFirstPressMovesACopy)
+{
+    editor.KeyDown(Key::Ctrl);
+    DragBlock({30, 30}, {130, 30});
+    editor.KeyUp(Key::Ctrl);
+    EXPECT_FALSE(ws.state.CtrlHeld);
+    EXPECT_EQ(At(30, 30), kBlack) << "the original stays";
+    EXPECT_EQ(At(130, 30), kBlack);
+    DragBlock({130, 30}, {130, 130});
+    EXPECT_EQ(At(30, 30), kBlack) << "later drags move the copy only";
+    EXPECT_EQ(At(130, 30), kWhite);
+}
+
+TEST_F(Selection, EachArrowKeyReleaseMovesTheBlockOnePixel)
+{
+    for (int i = 0; i < 3; ++i) {
+        editor.KeyDown(Key::Right);
+        editor.KeyUp(Key::Right);
+    }
+    EXPECT_EQ(Frame(), QRectF(23, 20, 40, 30));
+    EXPECT_EQ(At(22, 30), kWhite);
+    EXPECT_EQ(At(23, 30), kBlack);
+    EXPECT_EQ(At(62, 30), kBlack);
+    for (int i = 0; i < 5; ++i)
+        editor.KeyDown(Key::Up); // a held key repeats key-downs only
+    editor.KeyUp(Key::Up);
+    editor.KeyUp(Key::Left);
+    editor.KeyUp(Key::Down);
+    editor.KeyUp(Key::Down);
+    EXPECT_EQ(Frame(), QRectF(22, 21, 40, 30));
+    EXPECT_EQ(At(22, 21), kBlack);
+    EXPECT_EQ(At(22, 20), kWhite);
+
+    editor.CancelSelection();
+    const QImage before = editor.CanvasImage().copy();
+    editor.KeyUp(Key::Right);
+    EXPECT_TRUE(SamePixels(before, editor.CanvasImage())) << "no frame, no move";
+}
+
+TEST_F(Selection, DeleteWhitensExactlyTheBlockOrRestoresTheBackup)
+{
+    editor.KeyUp(Key::Delete);
+    EXPECT_EQ(CountNonWhite(editor.CanvasImage(), QRect(20, 20, 40, 30)), 0);
+    EXPECT_TRUE(RingIntact()) << "not a pixel outside the block";
+    EXPECT_FALSE(ws.selection.FrameVisible);
+    EXPECT_TRUE(ws.commands.Enabled(Command::Undo));
+    EXPECT_FALSE(ws.commands.Enabled(Command::Copy));
+    EXPECT_FALSE(ws.commands.Enabled(Command::Cw90));
+    editor.Undo();
+    EXPECT_EQ(At(20, 20), kBlack) << "Undo brings the block back";
+
+    SelectBlock();
+    DragBlock({30, 30}, {130, 130});
+    editor.KeyUp(Key::Backspace);
+    EXPECT_EQ(CountNonWhite(editor.CanvasImage(), QRect(100, 100, 100, 100)), 0);
+    EXPECT_EQ(At(30, 30), kWhite);
+
+    const QImage before = editor.CanvasImage().copy();
+    editor.KeyUp(Key::Decimal);
+    EXPECT_TRUE(SamePixels(before, editor.CanvasImage())) << "no frame: no pixel changes";
+}
+
+TEST_F(Selection, CopyCutAndPasteGoThroughTheClipboard)
+{
+    MemoryClipboard clipboard;
+    editor.SetClipboard(&clipboard);
+    editor.Copy();
+    ASSERT_TRUE(clipboard.HasPicture());
+    EXPECT_EQ(clipboard.Picture().size(), QSize(40, 30));
+    EXPECT_TRUE(ws.commands.Enabled(Command::Paste));
+
+    editor.Cut();
+    EXPECT_FALSE(ws.selection.FrameVisible);
+    EXPECT_EQ(At(30, 30), kWhite);
+    EXPECT_EQ(clipboard.Picture().size(), QSize(40, 30));
+    EXPECT_TRUE(ws.commands.Enabled(Command::Undo));
+
+    ws.canvas.FilledBox({0, 25}, {100, 25}, kRed);
+    const QImage beforePaste = editor.CanvasImage().copy();
+    ws.state.ImageChanged = false;
+    ASSERT_TRUE(editor.Paste());
+    EXPECT_EQ(Frame(), QRectF(0, 0, 40, 30));
+    EXPECT_TRUE(ws.selection.FrameVisible && ws.state.BlockLifted && ws.state.ImageChanged);
+    EXPECT_EQ(At(39, 29), kBlack) << "the block at the top-left corner";
+    EXPECT_EQ(At(50, 25), kRed);
+    EXPECT_TRUE(ws.commands.Enabled(Command::Copy) && ws.commands.Enabled(Command::Delete));
+    DragBlock({5, 5}, {305, 105});
+    EXPECT_EQ(At(5, 25), kRed) << "the pasted block was lifted: no hole where it was";
+    editor.Undo();
+    EXPECT_TRUE(SamePixels(beforePaste, editor.CanvasImage())) << "Undo removes the paste";
+}
+
+TEST_F(Selection, PasteGrowsTheCanvasAndRefusesAbsurdPictures)
+{
+    MemoryClipboard clipboard;
+    editor.SetClipboard(&clipboard);
+    QImage wide(700, 100, QImage::Format_RGB32);
+    wide.fill(Qt::blue);
+    clipboard.PutPicture(wide);
+    ASSERT_TRUE(editor.Paste());
+    EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220));
+    EXPECT_EQ(At(699, 99), kBlue);
+    editor.Undo();
+    EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220)) << "Undo keeps the size";
+    EXPECT_EQ(At(699, 99), kWhite);
+    EXPECT_EQ(At(30, 30), kBlack);
+
+    clipboard.PutPicture(QImage(kMaxPictureSide + 1, 1, QImage::Format_RGB32));
+    EXPECT_FALSE(editor.Paste());
+    EXPECT_TRUE(questions.TakeProblem().contains(QStringLiteral("太大")));
+    EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220));
+    clipboard.Clear();
+    EXPECT_FALSE(editor.Paste()) << "nothing to paste";
+}
+
+TEST_F(Selection, TheSelectionEndsAndItsPixelsStay)
+{
+    struct Case
+    {
+        const char* what;
+        void (*end)(Editor&);
+    };
+    const Case kCases[] = {
+        {"canvas press", [](Editor& e) { e.ChooseTool(23), e.Press(MouseButton::Left, 300, 5); }},
+        {"tool choice", [](Editor& e) { e.ChooseTool(4); }},
+        {"pop-up cancel", [](Editor& e) { e.CancelSelection(); }},
+        {"canvas focus", [](Editor& e) { e.CanvasFocusGained(); }},
+    };
+    for (const Case& c : kCases) {
+        SelectBlock();
+        DragBlock({30, 30}, {33, 31});
+        ASSERT_TRUE(ws.selection.FrameVisible);
+        c.end(editor);
+        EXPECT_FALSE(ws.selection.FrameVisible) << c.what;
+        EXPECT_EQ(At(33, 31), kBlack) << c.what;
+        ws.state.IsDrawing = false;
+    }
+}
+
+TEST_F(Selection, RightReleaseOnTheBlockAsksForThePopupMenu)
+{
+    QPointF asked(-1, -1);
+    QObject::connect(&editor, &Editor::popupMenuRequested,
+                     [&](float x, float y) { asked = QPointF(x, y); });
+    editor.BlockPress(MouseButton::Right, 30, 40);
+    editor.BlockRelease(MouseButton::Right, 30, 40);
+    EXPECT_EQ(asked, QPointF(30, 40));
+    EXPECT_FALSE(ws.state.BlockLifted) << "the right button does not lift the block";
+}

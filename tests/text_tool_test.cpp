@@ -1,0 +1,139 @@
+#include "accessories/text_tool.h"
+#include "editor/editor.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace lanqing;
+using namespace lanqing::test;
+
+namespace {
+
+class TextTool : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ws.canvas.FilledBox({10, 10}, {40, 40}); // some earlier drawing
+        before = editor.CanvasImage().copy();
+        editor.ChooseTool(3);
+        editor.Press(MouseButton::Left, 100, 50);
+    }
+    QRect TextInk() const
+    {
+        return InkBounds(editor.CanvasImage().copy(60, 0, 540, 220)).translated(60, 0);
+    }
+
+    Editor editor;
+    Workspace& ws = editor.ws();
+    QImage before;
+};
+
+} // namespace
+
+TEST_F(TextTool, PreviewStartsFromTheBackupAndCancelRestoresExactly)
+{
+    int lastRight = 0;
+    for (const char* entry : {"F", "F=", "F=m", "F=ma"}) {
+        editor.TextEntry(QString::fromUtf8(entry));
+        const QRect ink = TextInk();
+        ASSERT_FALSE(ink.isEmpty()) << entry;
+        EXPECT_GE(ink.left(), 100) << "the anchor is the top-left of the text cell";
+        EXPECT_LE(ink.left(), 103);
+        EXPECT_GE(ink.top(), 50);
+        EXPECT_LE(ink.top(), 56);
+        EXPECT_GT(ink.right(), lastRight) << "the text grows to the right";
+        lastRight = ink.right();
+    }
+    editor.TextEntry(QStringLiteral("F"));
+    EXPECT_LT(TextInk().right(), lastRight) << "each preview replaces the previous one";
+    EXPECT_TRUE(SamePixels(editor.CanvasImage().copy(0, 0, 60, 220), before.copy(0, 0, 60, 220)));
+    editor.TextCancel();
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), before));
+    EXPECT_EQ(ws.text.Window, TextWindowState::Absent);
+    EXPECT_FALSE(ws.state.ImageChanged);
+}
+
+// Committed text is a change of the picture (closing then asks to save it);
+// Undo is left as it was.
+TEST_F(TextTool, OkKeepsTheTextAndCountsAsAChange)
+{
+    editor.TextEntry(QStringLiteral("V(m/s)"));
+    const QImage shown = editor.CanvasImage().copy();
+    editor.TextOk();
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), shown)) << "written once";
+    EXPECT_EQ(ws.text.Window, TextWindowState::Hidden);
+    EXPECT_TRUE(ws.state.ImageChanged);
+    EXPECT_FALSE(ws.commands.Enabled(Command::Undo));
+
+    editor.Press(MouseButton::Left, 300, 120);
+    EXPECT_EQ(ws.text.Entry, QStringLiteral("V(m/s)"));
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), shown)) << "showing draws nothing";
+    editor.TextOk();
+    EXPECT_GT(CountNonWhite(editor.CanvasImage(), QRect(300, 120, 60, 30)), 0);
+    EXPECT_GT(CountNonWhite(editor.CanvasImage(), QRect(100, 50, 60, 30)), 0);
+}
+
+TEST_F(TextTool, AClickWhileOpenKeepsTheEarlierPreview)
+{
+    editor.TextEntry(QStringLiteral("ab"));
+    editor.Press(MouseButton::Left, 300, 120);
+    editor.TextEntry(QStringLiteral("cd"));
+    editor.TextCancel();
+    EXPECT_GT(CountNonWhite(editor.CanvasImage(), QRect(100, 50, 60, 30)), 0);
+    EXPECT_EQ(CountNonWhite(editor.CanvasImage(), QRect(300, 120, 60, 30)), 0);
+}
+
+TEST_F(TextTool, SizeBoxCorrectsItsTextAndWaitsForTheNextEntry)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+        double size;
+    };
+    constexpr Case kCases[] = {
+        {"-5", "10", 10},   {"0", "10", 10},     {"", "10", 10},    {"7x", "7", 7},
+        {"12pt", "12", 12}, {"6.5", "6.5", 6.5}, {"abc", "10", 10}, {"48", "48", 48},
+    };
+    for (const Case& c : kCases) {
+        editor.TextSize(QString::fromUtf8(c.typed));
+        EXPECT_EQ(ws.text.SizeText, QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(ws.canvas.Font.Size, c.size) << c.typed;
+    }
+    editor.TextSize(QStringLiteral("10"));
+    editor.TextEntry(QStringLiteral("H"));
+    const QImage small = editor.CanvasImage().copy();
+    editor.TextSize(QStringLiteral("48"));
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), small)) << "no redraw on a size change";
+    editor.TextEntry(QStringLiteral("H"));
+    EXPECT_GT(TextInk().height(), 2 * InkBounds(small.copy(60, 0, 540, 220)).height());
+}
+
+TEST_F(TextTool, SymbolsAppendAtTheEndAndCountTwoBytes)
+{
+    editor.TextEntry(QStringLiteral("30"));
+    editor.TextSymbol(0);
+    editor.TextSymbol(21);
+    EXPECT_EQ(ws.text.Entry, QStringLiteral("30α℃"));
+    EXPECT_EQ(ws.text.TextByteCount, 6);
+    EXPECT_EQ(TextSymbol(27), QStringLiteral("①"));
+    EXPECT_EQ(TextSymbol(44), QStringLiteral("÷"));
+    EXPECT_EQ(TextSymbol(45), QString());
+}
+
+TEST_F(TextTool, AnotherToolClosesTheWindowAndTheNextOneStartsAfresh)
+{
+    editor.TextSize(QStringLiteral("30"));
+    editor.TextEntry(QStringLiteral("abc"));
+    editor.ChooseTool(23);
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), before)) << "the preview is removed";
+    editor.TextEntry(QStringLiteral("ignored"));
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), before)) << "no window, no text";
+    editor.ChooseTool(3);
+    editor.Press(MouseButton::Left, 100, 50);
+    EXPECT_EQ(ws.text.Window, TextWindowState::Shown);
+    EXPECT_TRUE(ws.text.Entry.isEmpty());
+    EXPECT_EQ(ws.text.SizeText, QStringLiteral("10"));
+    EXPECT_EQ(ws.canvas.Font.Size, 10);
+}
