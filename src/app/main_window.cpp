@@ -27,7 +27,6 @@ namespace lanqing {
 namespace {
 
 constexpr int kClipboardWatchMs = 200;
-constexpr int kTextTool = 3;
 
 } // namespace
 

@@ -15,10 +15,6 @@ namespace lanqing {
 
 namespace {
 
-constexpr int kEraserTool = 2;
-constexpr int kTextTool = 3;
-constexpr int kFreehandTool = 4;
-constexpr int kFillTool = 24;
 
 // Figures are drawn this many times larger than the 1x picture and shrunk, so
 // that their fixed-size parts (arrow heads, text, small circles) keep their

@@ -15,14 +15,6 @@ constexpr Colour kDarkGreen = 0x00008000;
 constexpr Colour kYellow = 0x0000FFFF;
 constexpr int kBoxWidth = 49, kBoxHeight = 20;
 
-void ShowText(QComboBox* box, const QString& text)
-{
-    if (box->currentText() == text)
-        return;
-    const QSignalBlocker block(box);
-    box->setEditText(text);
-}
-
 } // namespace
 
 PickerWindow::PickerWindow(Editor& editor, QWidget* mainWindow)
@@ -78,9 +70,9 @@ void PickerWindow::Sync()
     }
     pl_->setText(p.PLCaption);
     zl_->setText(p.ZLCaption);
-    ShowText(sp_, p.Text(PickerBox::SP));
-    ShowText(sz_, p.Text(PickerBox::SZ));
-    ShowText(cs_, p.Text(PickerBox::CS));
+    ShowComboText(sp_, p.Text(PickerBox::SP));
+    ShowComboText(sz_, p.Text(PickerBox::SZ));
+    ShowComboText(cs_, p.Text(PickerBox::CS));
     zl_->setVisible(p.ZLShown);
     sz_->setVisible(p.SZShown);
     cs_->setVisible(p.CSShown);

@@ -1,7 +1,9 @@
 #include "app/satellite_look.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace lanqing {
@@ -30,6 +32,14 @@ void SetColours(QWidget* widget, Colour background, Colour text)
         palette.setColor(role, QColorOf(text));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void ShowComboText(QComboBox* box, const QString& text)
+{
+    if (box->currentText() == text)
+        return;
+    const QSignalBlocker block(box);
+    box->setEditText(text);
 }
 
 } // namespace lanqing

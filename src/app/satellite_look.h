@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 
+class QComboBox;
 class QLabel;
 class QString;
 class QWidget;
@@ -23,6 +24,9 @@ QFont SatelliteFont();
 // A caption whose text starts at the top of its place, as the small windows
 // lay them out; tall enough for the face's descent.
 QLabel* MakeCaption(QWidget* parent, const QString& text, QPoint at, int width);
+// The text of an editable box as the core holds it, without raising its
+// change again.
+void ShowComboText(QComboBox* box, const QString& text);
 // Background of a widget and the colour of its text.
 void SetColours(QWidget* widget, Colour background, Colour text);
 

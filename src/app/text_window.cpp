@@ -38,14 +38,6 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, QRect place, Colour back
     return combo;
 }
 
-void ShowText(QComboBox* box, const QString& text)
-{
-    if (box->currentText() == text)
-        return;
-    const QSignalBlocker block(box);
-    box->setEditText(text);
-}
-
 } // namespace
 
 TextWindow::TextWindow(Editor& editor, QWidget* mainWindow)
@@ -129,8 +121,8 @@ void TextWindow::PlaceAtCorner()
 void TextWindow::Sync()
 {
     const TextToolState& t = editor_.ws().text;
-    ShowText(size_, t.SizeText);
-    ShowText(entry_, t.Entry);
+    ShowComboText(size_, t.SizeText);
+    ShowComboText(entry_, t.Entry);
     if (t.Window != TextWindowState::Shown) {
         hide();
         return;

@@ -10,11 +10,6 @@ namespace lanqing {
 
 namespace {
 
-constexpr int kSelectionTool = 1;
-constexpr int kEraserTool = 2;
-constexpr int kTextTool = 3;
-constexpr int kFreehandTool = 4;
-constexpr int kFillTool = 24;
 
 // The preview puts back only what the previous preview wrote: on a large
 // canvas a whole copy per pointer move would cost more than the figure itself.

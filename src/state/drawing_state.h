@@ -38,6 +38,13 @@ struct DrawingState
     double RotationAngle = 0;
 };
 
+// Tools the pointer handling treats on their own paths.
+constexpr int kSelectionTool = 1;
+constexpr int kEraserTool = 2;
+constexpr int kTextTool = 3;
+constexpr int kFreehandTool = 4;
+constexpr int kFillTool = 24;
+
 constexpr int kButtonsPerPalette = 50;
 constexpr int kPaletteCount = 4;
 
