@@ -183,6 +183,8 @@ TEST_F(MainWindow, APaletteSwitchShowsItsTooltipsAndChoosesNoTool)
     }
     EXPECT_EQ(Tool(2)->toolTip(), QStringLiteral("画水平抛物线的半支"));
     EXPECT_TRUE(Tool(30)->toolTip().isEmpty());
+    EXPECT_FALSE(Tool(1)->icon().isNull()) << "button 1 shows the selection in every palette";
+    EXPECT_TRUE(Tool(30)->icon().isNull()) << "a button without a tool shows nothing";
     EXPECT_TRUE(Bar(QStringLiteral("立几"))->isChecked());
     EXPECT_FALSE(Menu("Menu_View_cy")->isChecked());
     EXPECT_EQ(Canvas()->cursor().shape(), Qt::CrossCursor) << "kept until the next tool choice";

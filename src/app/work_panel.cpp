@@ -63,7 +63,8 @@ void PaletteBar::ShowPalette(int palette)
     // A tooltip on display would go on naming the old palette's tool.
     QToolTip::hideText();
     for (int b = 1; b <= kButtonsPerPalette; ++b) {
-        buttons_[b]->setIcon(PaletteIcon(kButtonsPerPalette * palette + b));
+        // Button 1 shows the rectangle selection in every palette.
+        buttons_[b]->setIcon(PaletteIcon(ToolNumber(b, palette)));
         if (b > 1)
             buttons_[b]->setToolTip(ToolTooltip(ToolNumber(b, palette)));
     }
