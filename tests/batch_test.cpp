@@ -103,6 +103,8 @@ TEST(BatchMode, BadScriptsNameTheLineAndFail)
         {"color blue\n", 1, "color"},
         {"save\n", 1, "missing file name"},
         {"release 1 2 sideways\n", 1, "left, right or middle"},
+        {"canvas 100 100\ncanvas 20000 100\n", 2, "larger than a canvas can be"},
+        {"canvas 9000 9000\n", 1, "larger than a canvas can be"},
     };
     for (const Case& c : kCases) {
         BatchRunner runner;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -153,8 +154,15 @@ bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* er
     if (command == u"canvas") {
         if (!numbersOf(2, 2))
             return false;
-        editor_.ResizeCanvas(static_cast<int>(std::lround(numbers[0])),
-                             static_cast<int>(std::lround(numbers[1])));
+        auto side = [](double v) {
+            return static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6)));
+        };
+        if (!editor_.ResizeCanvas(side(numbers[0]), side(numbers[1])))
+            return fail(QStringLiteral("canvas: %1 x %2 is larger than a canvas can be "
+                                       "(at most %3 pixels a side and %4 pixels in all)")
+                            .arg(words[1], words[2])
+                            .arg(Canvas::kMaxSide)
+                            .arg(Canvas::kMaxPixels));
         return true;
     }
     if (command == u"tool") {

@@ -101,10 +101,11 @@ void Editor::ChooseFont(const CanvasFont& font, Colour colour)
     Flush();
 }
 
-void Editor::ResizeCanvas(int width, int height)
+bool Editor::ResizeCanvas(int width, int height)
 {
-    ws_.canvas.Resize(width, height);
+    const bool ok = ws_.canvas.Resize(width, height);
     Flush();
+    return ok;
 }
 
 void Editor::TextEntry(const QString& entry)
@@ -273,7 +274,10 @@ bool Editor::Paste()
     const QImage picture = clipboard_->HasPicture() ? clipboard_->Picture() : QImage();
     if (picture.isNull())
         return false;
-    if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide) {
+    const int grownWidth = std::max(picture.width(), ws_.canvas.Width());
+    const int grownHeight = std::max(picture.height(), ws_.canvas.Height());
+    if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide ||
+        !Canvas::SizeAllowed(grownWidth, grownHeight)) {
         if (questions_)
             questions_->ShowError(QStringLiteral("剪贴板上的图像太大（%1 × %2），无法粘贴。")
                                       .arg(picture.width())

@@ -60,7 +60,8 @@ class Editor : public QObject
     void ChooseFont(const CanvasFont& font, Colour colour);
 
     // Canvas size (the resize handles).
-    void ResizeCanvas(int width, int height);
+    // False when the size is beyond what the canvas can be; nothing changes then.
+    bool ResizeCanvas(int width, int height);
 
     // Text window.
     void TextEntry(const QString& entry);

@@ -112,12 +112,14 @@ void Canvas::AddDamage(const QRect& r)
     }
 }
 
-void Canvas::Resize(int width, int height)
+bool Canvas::Resize(int width, int height)
 {
     width = std::max(width, kMinSide);
     height = std::max(height, kMinSide);
+    if (!SizeAllowed(width, height))
+        return false;
     if (width == Width() && height == Height())
-        return;
+        return true;
     QImage resized(width, height, QImage::Format_RGB32);
     resized.setDotsPerMeterX(kDotsPerMeter96);
     resized.setDotsPerMeterY(kDotsPerMeter96);
@@ -127,6 +129,7 @@ void Canvas::Resize(int width, int height)
         std::copy_n(ConstScanLine(y), w, reinterpret_cast<QRgb*>(resized.scanLine(y)));
     image_ = resized;
     damage_ = repaint_ = image_.rect();
+    return true;
 }
 
 void Canvas::Clear()

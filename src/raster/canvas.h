@@ -37,6 +37,14 @@ class Canvas
 {
   public:
     static constexpr int kMinSide = 50;
+    // The largest canvas the program makes: the canvas lives with a backup
+    // and block buffers beside it, so a size beyond this would exhaust memory.
+    static constexpr int kMaxSide = 16384;
+    static constexpr qint64 kMaxPixels = qint64(64) << 20;
+    static bool SizeAllowed(int width, int height)
+    {
+        return width <= kMaxSide && height <= kMaxSide && qint64(width) * height <= kMaxPixels;
+    }
 
     Canvas(int width = 600, int height = 220);
 
@@ -45,8 +53,8 @@ class Canvas
     const QImage& Image() const { return image_; }
 
     // Size changes keep the pixels the canvas still covers; new area is white.
-    // Sides below 50 become 50.
-    void Resize(int width, int height);
+    // Sides below 50 become 50. A size beyond the limits is refused (false).
+    bool Resize(int width, int height);
     // The whole canvas white, at its present size.
     void Clear();
     // Replace the picture, keeping the canvas size: the picture sits at the
