@@ -83,18 +83,39 @@ class Plotter
 };
 
 // One sampling loop with the end and step fixed at its start: runs while the
-// loop value has not passed the end, and stops once the step no longer moves it.
+// loop value has not passed the end, and stops once the step no longer moves
+// it or the body says that no later sample can touch the bitmap.
 template <typename Body> void SampleLoop(float from, float to, float step, Body body)
 {
     if (!std::isfinite(from) || std::isnan(to) || std::isnan(step))
         return;
     for (float v = from; step >= 0 ? v <= to : v >= to;) {
-        body(v);
+        if (!body(v))
+            return;
         const float next = v + step;
         if (next == v)
             break;
         v = next;
     }
+}
+
+// One pass of a line along its main axis, from `from` to `to`; the other
+// coordinate follows the slope m from `otherStart`, shifted across the line
+// by 1 - root (root = sqrt of the pass number).
+// Once the main coordinate has left the bitmap in the direction of travel no
+// later sample can touch it, and the pass ends there.
+template <typename PlotAt>
+void LinePass(float from, float to, float step, float otherStart, double m, double root,
+              int mainSize, PlotAt plotAt)
+{
+    SampleLoop(from, to, step, [&](float v) {
+        if (step > 0 ? v > mainSize + 1.0f : v < -2.0f)
+            return false;
+        const float w =
+            static_cast<float>(static_cast<double>(v - from) * m + otherStart + 1 - root);
+        plotAt(v, w);
+        return true;
+    });
 }
 
 // Whether a curve whose samples all lie between rMin and rMax from (cx, cy)
@@ -132,6 +153,7 @@ void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float 
             const double angle = static_cast<double>(t) * kDegreesToRadians;
             const Pt p = pointOf(radius, std::cos(angle), std::sin(angle));
             plot.Plot(p.x, p.y);
+            return true;
         });
     }
 }
@@ -176,25 +198,23 @@ void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y
         return;
     const double spacing = state.PenStyle + 1;
     Plotter plot(canvas, state.PenColor);
+    // The passes lie 1 - sqrt(i) across the line: above an x-major line, left
+    // of a y-major one.
     if (adx > 0 && adx >= ady) {
         const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
         for (int i = 1; i <= state.PenWidth; ++i) {
             const float step = static_cast<float>(static_cast<double>(x2 - x1) * spacing / adx);
-            SampleLoop(x1, x2, step, [&](float x) {
-                const float y = static_cast<float>(static_cast<double>(x - x1) * m + y1 + 1 -
-                                                   std::sqrt(static_cast<double>(i)));
-                plot.Plot(x, y);
-            });
+            const double root = std::sqrt(static_cast<double>(i));
+            LinePass(x1, x2, step, y1, m, root, canvas.Width(),
+                     [&](float x, float y) { plot.Plot(x, y); });
         }
     } else {
         const double m = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
         for (int i = 1; i <= state.PenWidth; ++i) {
             const float step = static_cast<float>(static_cast<double>(y2 - y1) * spacing / ady);
-            SampleLoop(y1, y2, step, [&](float y) {
-                const float x = static_cast<float>(static_cast<double>(y - y1) * m + x1 + 1 -
-                                                   std::sqrt(static_cast<double>(i)));
-                plot.Plot(x, y);
-            });
+            const double root = std::sqrt(static_cast<double>(i));
+            LinePass(y1, y2, step, x1, m, root, canvas.Height(),
+                     [&](float y, float x) { plot.Plot(x, y); });
         }
     }
 }
