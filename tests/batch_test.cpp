@@ -160,7 +160,8 @@ TEST(BatchMode, LabelWritesTheRestOfTheLineBelowAndRightOfItsAnchor)
 {
     BatchRunner runner;
     QString error;
-    ASSERT_TRUE(runner.RunScript(QStringLiteral("label 40 30 tool 17 α\n"), QStringLiteral("s"), &error))
+    ASSERT_TRUE(
+        runner.RunScript(QStringLiteral("label 40 30 tool 17 α\n"), QStringLiteral("s"), &error))
         << error.toStdString();
     const QRect ink = InkBounds(runner.editor().CanvasImage());
     EXPECT_GE(ink.left(), 40);

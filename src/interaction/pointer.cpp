@@ -10,7 +10,6 @@ namespace lanqing {
 
 namespace {
 
-
 // The preview puts back only what the previous preview wrote: on a large
 // canvas a whole copy per pointer move would cost more than the figure itself.
 void RestorePreview(Workspace& ws)
