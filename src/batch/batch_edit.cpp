@@ -1,6 +1,8 @@
 #include "batch/batch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lanqing {
 
@@ -13,16 +15,14 @@ struct MenuCommand
     int degrees; // turns only
 };
 
-constexpr MenuCommand kRotationCommands[] = {
+// The menu commands a script runs by name; each is refused while disabled.
+constexpr MenuCommand kMenuCommands[] = {
+    {"undo", Command::Undo, 0},     {"redo", Command::Redo, 0},     {"copy", Command::Copy, 0},
+    {"cut", Command::Cut, 0},       {"delete", Command::Delete, 0}, {"paste", Command::Paste, 0},
     {"flip-h", Command::FlipH, 0},  {"flip-v", Command::FlipV, 0},  {"cw1", Command::Cw1, 1},
     {"cw30", Command::Cw30, 30},    {"cw45", Command::Cw45, 45},    {"cw60", Command::Cw60, 60},
     {"cw90", Command::Cw90, 90},    {"ccw1", Command::Ccw1, -1},    {"ccw30", Command::Ccw30, -30},
     {"ccw45", Command::Ccw45, -45}, {"ccw60", Command::Ccw60, -60}, {"ccw90", Command::Ccw90, -90},
-};
-
-constexpr MenuCommand kEditCommands[] = {
-    {"undo", Command::Undo, 0}, {"redo", Command::Redo, 0},     {"copy", Command::Copy, 0},
-    {"cut", Command::Cut, 0},   {"delete", Command::Delete, 0}, {"paste", Command::Paste, 0},
 };
 
 struct KeyName
@@ -91,48 +91,42 @@ struct Line
 
 std::optional<bool> RunMenuCommand(Editor& editor, const Line& line)
 {
-    const CommandStates& commands = editor.ws().commands;
-    for (const MenuCommand& m : kEditCommands) {
-        if (line.Command() != QLatin1StringView(m.name))
-            continue;
-        if (!line.NoArguments())
-            return false;
-        if (!commands.Enabled(m.command))
-            return line.Fail(QStringLiteral("the command is disabled now"));
-        switch (m.command) {
-        case Command::Undo:
-            return editor.Undo();
-        case Command::Redo:
-            return editor.Redo();
-        case Command::Copy:
-            editor.Copy();
-            return true;
-        case Command::Cut:
-            editor.Cut();
-            return true;
-        case Command::Delete:
-            editor.Delete();
-            return true;
-        default:
-            return editor.Paste() || line.Fail(QStringLiteral("the clipboard holds no picture"));
-        }
-    }
-    for (const MenuCommand& m : kRotationCommands) {
-        if (line.Command() != QLatin1StringView(m.name))
-            continue;
-        if (!line.NoArguments())
-            return false;
-        if (!commands.Enabled(m.command))
-            return line.Fail(QStringLiteral("the command is disabled now"));
-        if (m.command == Command::FlipH)
-            editor.FlipHorizontal();
-        else if (m.command == Command::FlipV)
-            editor.FlipVertical();
-        else
-            editor.Turn(m.degrees);
+    const auto m =
+        std::find_if(std::begin(kMenuCommands), std::end(kMenuCommands), [&](const MenuCommand& c) {
+            return line.Command() == QLatin1StringView(c.name);
+        });
+    if (m == std::end(kMenuCommands))
+        return std::nullopt;
+    if (!line.NoArguments())
+        return false;
+    if (!editor.ws().commands.Enabled(m->command))
+        return line.Fail(QStringLiteral("the command is disabled now"));
+    switch (m->command) {
+    case Command::Undo:
+        return editor.Undo();
+    case Command::Redo:
+        return editor.Redo();
+    case Command::Copy:
+        editor.Copy();
+        return true;
+    case Command::Cut:
+        editor.Cut();
+        return true;
+    case Command::Delete:
+        editor.Delete();
+        return true;
+    case Command::Paste:
+        return editor.Paste() || line.Fail(QStringLiteral("the clipboard holds no picture"));
+    case Command::FlipH:
+        editor.FlipHorizontal();
+        return true;
+    case Command::FlipV:
+        editor.FlipVertical();
+        return true;
+    default:
+        editor.Turn(m->degrees);
         return true;
     }
-    return std::nullopt;
 }
 
 std::optional<bool> RunKeyCommand(Editor& editor, const Line& line)
