@@ -3,6 +3,7 @@
 #include "test_support.h"
 #include "wmf_builder.h"
 
+#include <QColor>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -147,11 +148,16 @@ TEST(Metafile, TextIsWrittenInTheTextColourBelowItsAnchor)
     EXPECT_GE(ink.left(), 40);
     EXPECT_LT(ink.left(), 44);
     EXPECT_GE(ink.top(), 30);
-    bool blue = false;
+    // The text may be smoothed: its strongest pixel is blue blended toward
+    // white, whatever font the machine offers.
+    QColor darkest = Qt::white;
     for (int y = ink.top(); y <= ink.bottom(); ++y)
         for (int x = ink.left(); x <= ink.right(); ++x)
-            blue = blue || PixelAt(image, x, y) == kBlue;
-    EXPECT_TRUE(blue);
+            if (image.pixelColor(x, y).red() < darkest.red())
+                darkest = image.pixelColor(x, y);
+    EXPECT_LT(darkest.red(), 128);
+    EXPECT_EQ(darkest.red(), darkest.green());
+    EXPECT_EQ(darkest.blue(), 255);
 }
 
 TEST(Metafile, DamagedFilesAreRefusedWithAReason)
