@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <span>
 
 namespace lanqing {
 
@@ -33,7 +34,8 @@ struct IconDrag
 
 constexpr float kLo = 4, kHi = kRenderSide - 5;
 
-constexpr IconDrag kDrags[] = {
+// One table per figure family, so that each family's drags sit together.
+constexpr IconDrag kBasicDrags[] = {
     {1, {1, 2}, {14, 13}, true},      {5, {kLo, 30}, {kHi, 34}},  {6, {kLo, kHi}, {kHi, kLo}},
     {9, {32, 32}, {56, 44}},          {10, {32, 32}, {52, 44}},   {11, {kLo, 32}, {kHi, 14}},
     {12, {6, kHi - 2}, {kHi - 2, 6}}, {13, {kLo, 24}, {kHi, 36}}, {17, {6, 40}, {58, 42}},
@@ -46,11 +48,42 @@ constexpr IconDrag kDrags[] = {
     {48, {6, 16}, {58, 48}},          {49, {kLo, 26}, {kHi, 38}},
 };
 
+// Circuit symbols and fields (tools 52-74).
+constexpr IconDrag kCircuitFieldDrags[] = {
+    {0, {}, {}},
+};
+
+// Cells, switches and meters (tools 76-83).
+constexpr IconDrag kCellMeterDrags[] = {
+    {0, {}, {}},
+};
+
+// Apparatus and components (tools 84-100).
+constexpr IconDrag kApparatusComponentDrags[] = {
+    {0, {}, {}},
+};
+
+// Curves, solids and lenses (tools 102-129).
+constexpr IconDrag kCurveSolidDrags[] = {
+    {0, {}, {}},
+};
+
+// Scenes (tools 152-164).
+constexpr IconDrag kSceneDrags[] = {
+    {0, {}, {}},
+};
+
+constexpr std::span<const IconDrag> kDragTables[] = {
+    kBasicDrags,      kCircuitFieldDrags, kCellMeterDrags, kApparatusComponentDrags,
+    kCurveSolidDrags, kSceneDrags,
+};
+
 IconDrag DragOf(int tool)
 {
-    for (const IconDrag& d : kDrags)
-        if (d.tool == tool)
-            return d;
+    for (std::span<const IconDrag> table : kDragTables)
+        for (const IconDrag& d : table)
+            if (d.tool == tool)
+                return d;
     return {tool, {kLo, kLo}, {kHi, kHi}};
 }
 
