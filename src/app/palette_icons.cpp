@@ -48,18 +48,18 @@ constexpr IconDrag kBasicDrags[] = {
     {48, {6, 16}, {58, 48}},          {49, {kLo, 26}, {kHi, 38}},
 };
 
-// Circuit symbols and fields (tools 52-74).
-constexpr IconDrag kCircuitFieldDrags[] = {
+// Circuit symbols (tools 52-66, 71, 72).
+constexpr IconDrag kCircuitDrags[] = {
     {0, {}, {}},
 };
 
-// Cells, switches and meters (tools 76-83).
-constexpr IconDrag kCellMeterDrags[] = {
+// Fields, cells and knife switches (tools 67-70, 73, 74, 76-80).
+constexpr IconDrag kFieldCellDrags[] = {
     {0, {}, {}},
 };
 
-// Apparatus and components (tools 84-100).
-constexpr IconDrag kApparatusComponentDrags[] = {
+// Meters, apparatus and components (tools 81-89, 96-100).
+constexpr IconDrag kMeterApparatusDrags[] = {
     {0, {}, {}},
 };
 
@@ -74,8 +74,8 @@ constexpr IconDrag kSceneDrags[] = {
 };
 
 constexpr std::span<const IconDrag> kDragTables[] = {
-    kBasicDrags,      kCircuitFieldDrags, kCellMeterDrags, kApparatusComponentDrags,
-    kCurveSolidDrags, kSceneDrags,
+    kBasicDrags,          kCircuitDrags,    kFieldCellDrags,
+    kMeterApparatusDrags, kCurveSolidDrags, kSceneDrags,
 };
 
 IconDrag DragOf(int tool)
