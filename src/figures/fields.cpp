@@ -9,16 +9,17 @@ namespace lanqing {
 
 namespace {
 
-// Counts typed into the picker are held at these. The loops below keep their
-// single-precision values, which a count far beyond the drag's pixels would
-// walk through value by value: a grid of marks costs the product of its two
-// counts, a field or solenoid one full-length line (and two arcs) per count.
-// Held here, the dearest preview stays within a few milliseconds even where
-// every mark lands on the canvas, yet marks are already closer than a pixel
-// on any drag of the start canvas.
-constexpr double kMaxGridCount = 100;
-constexpr double kMaxFieldLines = 2000;
-constexpr double kMaxSolenoidTurns = 2000;
+// Counts typed into the picker are held at these. The loops keep their
+// single-precision values, which a huge count would walk through value by
+// value, and every mark is a canvas operation: a grid costs the product of its
+// two counts, a field or a solenoid one full-length line (and two arcs) per
+// count. The caps lie above the picker's list (1 to 30); held there, the
+// dearest preview (a grid of 50 x 50 crosses with the widest pen) costs some
+// 15 ms on the start canvas, the dearest field or solenoid some 7 ms on a
+// 3840 x 2160 canvas.
+constexpr double kMaxGridCount = 50;
+constexpr double kMaxFieldLines = 100;
+constexpr double kMaxSolenoidTurns = 100;
 
 // How far beyond its centre line a mark of these figures can colour pixels:
 // crosses, arrow strokes and half-loops reach 4 pixels, the pen half its width.
