@@ -13,10 +13,11 @@ namespace {
 // single-precision values, which a huge count would walk through value by
 // value, and every mark is a canvas operation: a grid costs the product of its
 // two counts, a field or a solenoid one full-length line (and two arcs) per
-// count. The caps lie above the picker's list (1 to 30); held there, the
-// dearest preview (a grid of 50 x 50 crosses with the widest pen) costs some
-// 15 ms on the start canvas, the dearest field or solenoid some 7 ms on a
-// 3840 x 2160 canvas.
+// count. The caps lie above the picker's list (1 to 30). Held there, the
+// dearest preview, a grid of 50 x 50 crosses with the widest pen, costs some
+// 15 ms on the start canvas (each stroke of a wide pen is a painter line of
+// its own); the dearest field or solenoid some 8 ms on a 3840 x 2160 canvas,
+// half of it putting back the previous preview.
 constexpr double kMaxGridCount = 50;
 constexpr double kMaxFieldLines = 100;
 constexpr double kMaxSolenoidTurns = 100;
