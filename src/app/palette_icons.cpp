@@ -55,7 +55,10 @@ constexpr IconDrag kCircuitDrags[] = {
 
 // Fields, cells and knife switches (tools 67-70, 73, 74, 76-80).
 constexpr IconDrag kFieldCellDrags[] = {
-    {0, {}, {}},
+    {67, {8, 8}, {56, 56}},     {68, {8, 8}, {56, 56}},       {69, {kLo, 10}, {kHi, 54}},
+    {70, {6, 14}, {58, 50}},    {73, {kLo, kLo}, {kHi, kHi}}, {74, {kLo, kLo}, {kHi, kHi}},
+    {76, {18, kLo}, {46, kHi}}, {77, {kLo, kLo}, {kHi, kHi}}, {78, {kLo, 10}, {kHi, 54}},
+    {79, {kLo, 8}, {kHi, 56}},  {80, {kLo, 8}, {kHi, 56}},
 };
 
 // Meters, apparatus and components (tools 81-89, 96-100).
