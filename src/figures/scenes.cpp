@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace lanqing {
 
@@ -13,10 +14,11 @@ namespace {
 // A ticker tape's dots follow each other, each placed from the one before in
 // single precision, so they cannot be skipped like the steps and ticks below.
 // Counts are held at this, far beyond what a tape shows: near its start the
-// dots lie 19/20 of the tape's length divided by the count squared apart, so
-// a few hundred dots already run together there. Ten thousand dots cost well
-// under a millisecond per pointer move.
-constexpr double kMaxTickerDots = 10000;
+// dots lie 19/20 of the tape's length divided by the count squared apart, so a
+// few hundred dots already run together there, and at this count even the
+// last gaps of a tape across the largest canvas are below a pixel. A hundred
+// thousand dots cost about a millisecond per pointer move.
+constexpr double kMaxTickerDots = 100000;
 
 // How far beyond its path a canvas line may colour pixels.
 int PenReach(const Canvas& c)
@@ -102,11 +104,20 @@ void DrawTickerTape(Figure& f)
     // The user's width waits in PenWidth, which holds it already.
     f.state.PenWidth = static_cast<std::int16_t>(c.DrawWidth);
     c.DrawWidth = 2;
-    c.Point(upright ? P(sx + dx / 2, sy + dy / 20) : P(sx + dx / 20, sy + dy / 2));
+    // Each dot is placed by its gap from the one before. Many dots of a large
+    // count fall on the pixel of the dot before, where they change nothing.
+    Pt dot = upright ? P(sx + dx / 2, sy + dy / 20) : P(sx + dx / 20, sy + dy / 2);
+    c.Point(dot);
+    const auto pixelOf = [](Pt p) { return std::pair{RoundHalfEven(p.x), RoundHalfEven(p.y)}; };
+    auto drawn = pixelOf(dot);
     const double along = 19 * (upright ? dy : dx) / 20, squared = static_cast<double>(n) * n;
-    for (double k = 1; k <= n - 1; ++k) {
+    for (double k = 1; k <= static_cast<double>(n) - 1; ++k) {
         const float gap = static_cast<float>((2 * k - 1) * along / squared);
-        c.PointBy(upright ? Pt{0, gap} : Pt{gap, 0});
+        dot = dot + (upright ? Pt{0, gap} : Pt{gap, 0});
+        if (pixelOf(dot) != drawn) {
+            c.Point(dot);
+            drawn = pixelOf(dot);
+        }
     }
     c.DrawWidth = f.state.PenWidth;
 }
@@ -121,8 +132,9 @@ double TickDivisor(double k)
 
 // The ticks k = 0 ... last of one scale, tick k in column x(k) from `edge` by
 // (0, sign * DY / divisor). Ticks in one column differ only in length, so each
-// column gets each of its lengths once; columns that cannot reach the bitmap
-// are not visited.
+// column gets each of its lengths once, and a thin pen, whose longer tick
+// covers the shorter ones pixel for pixel, only the longest. Columns that
+// cannot reach the bitmap are not visited.
 template <typename ColumnOf>
 void ScaleTicks(Figure& f, double last, double edge, double sign, ColumnOf x)
 {
@@ -130,7 +142,7 @@ void ScaleTicks(Figure& f, double last, double edge, double sign, ColumnOf x)
     const double dy = f.DY();
     const int m = PenReach(c), right = c.Width() - 1 + m;
     const bool rising = f.DX() > 0;
-    const auto column = [&](double k) { return RoundHalfEven(x(k)); };
+    const auto column = [&](double k) { return RoundHalfEven(static_cast<float>(x(k))); };
     const auto reached = [&](double k) { return rising ? column(k) >= -m : column(k) <= right; };
     const std::optional<double> first = FirstReached(0, last, reached);
     if (!first)
@@ -138,13 +150,16 @@ void ScaleTicks(Figure& f, double last, double edge, double sign, ColumnOf x)
     ForEachRun(*first, last, column, [&](double from, double to, int col) {
         if (rising ? col > right : col < -m)
             return false;
-        std::array<bool, 3> drawn{}; // divisors 4, 6, 8
-        for (int i = 0; i <= 9 && from + i <= to; ++i) {
-            const double divisor = TickDivisor(from + i);
-            bool& done = drawn[static_cast<std::size_t>((divisor - 4) / 2)];
-            if (!done)
-                c.LineBy(P(x(from + i), edge), P(0, sign * dy / divisor));
-            done = true;
+        // Whether the column holds a tick of divisor 4, 6, 8.
+        std::array<bool, 3> present{};
+        for (int i = 0; i <= 9 && from + i <= to; ++i)
+            present[static_cast<std::size_t>((TickDivisor(from + i) - 4) / 2)] = true;
+        for (std::size_t j = 0; j < present.size(); ++j) {
+            if (!present[j])
+                continue;
+            c.LineBy(P(x(from), edge), P(0, sign * dy / (4.0 + 2.0 * j)));
+            if (c.DrawWidth <= 1)
+                break;
         }
         return true;
     });
