@@ -30,13 +30,14 @@ const DragCase kScenes[] = {
      "caliper: main ticks up from a quarter down, vernier ticks down from three quarters"},
     {155, {100, 40}, {400, 100}, nullptr,
      {{100, 70}, {400, 85}, {130, 70}, {160, 40}, {279, 40}, {340, 70}, {250, 60}, {320, 95},
-      {150, 95}, {330, 85}, {140, 85}},
+      {320, 93}, {320, 97}, {150, 95}, {330, 85}, {140, 85}},
      {{320, 89}, {320, 100}, {150, 89}, {300, 60}}, Box(100, 40, 400, 98),
      "car: cabin on the body, wheels of radius 10 with a 6-pixel pen in the arches"},
     {155, {400, 100}, {100, 40}, nullptr, {{400, 70}, {370, 70}, {340, 40}, {180, 95}, {350, 95}},
      {{180, 89}}, Box(100, 40, 400, 98), "car dragged left faces the other way"},
     {156, {100, 40}, {400, 100}, nullptr,
-     {{100, 70}, {400, 85}, {340, 41}, {340, 69}, {399, 69}, {370, 95}, {175, 95}},
+     {{100, 70}, {400, 85}, {340, 41}, {340, 69}, {399, 69}, {370, 93}, {370, 97},
+      {175, 95}},
      {{370, 89}, {175, 89}, {300, 50}}, Box(100, 40, 400, 98),
      "truck: the cab's rounded front at the end of the drag"},
     {156, {400, 100}, {100, 40}, nullptr, {{160, 41}, {160, 69}, {100, 68}, {130, 95}, {325, 95}},
@@ -375,18 +376,18 @@ TEST(SceneFigures, OddNumbersAndWildDragsNeitherHangNorTouchThePen)
         for (const char* number : numbers) {
             for (const auto& [from, to] : drags) {
                 Editor editor;
-                editor.ChooseLineStyle(5);
+                editor.ChooseLineStyle(6);
                 editor.ChooseFillStyle(7);
                 editor.ChooseTool(tool);
                 editor.TypePicker(PickerBox::SP, QString::fromLatin1(number));
                 editor.Drag(from, to);
                 const Canvas& c = editor.ws().canvas;
                 const DrawingState& s = editor.ws().state;
-                EXPECT_EQ(c.DrawWidth, 2) << tool;
+                EXPECT_EQ(c.DrawWidth, 4) << tool;
                 EXPECT_EQ(c.DrawStyle, 0) << tool;
                 EXPECT_EQ(c.FillStyle, 6) << tool;
                 EXPECT_EQ(c.ForeColor, kBlack) << tool;
-                EXPECT_EQ(s.PenWidth, 2) << tool;
+                EXPECT_EQ(s.PenWidth, 4) << tool;
                 EXPECT_EQ(s.PenStyle, 0) << tool;
             }
         }
