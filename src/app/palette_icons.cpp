@@ -71,9 +71,14 @@ constexpr IconDrag kCurveSolidDrags[] = {
     {0, {}, {}},
 };
 
-// Scenes (tools 152-164).
+// Scenes (tools 152-164). The people take their size from the drag's height
+// alone and stand at its start column.
 constexpr IconDrag kSceneDrags[] = {
-    {0, {}, {}},
+    {152, {kLo, 8}, {kHi, 56}}, {153, {2, 4}, {14, 11}, true}, {154, {kLo, 14}, {kHi, 50}},
+    {155, {1, 26}, {63, 41}},   {156, {2, 16}, {62, 50}},      {157, {26, 2}, {26, 62}},
+    {158, {22, 6}, {22, 62}},   {159, {26, 2}, {26, 60}},      {160, {28, 2}, {28, 60}},
+    {161, {20, 2}, {20, 62}},   {162, {20, 2}, {20, 62}},      {163, {24, 10}, {24, 58}},
+    {164, {20, 2}, {44, 62}},
 };
 
 constexpr std::span<const IconDrag> kDragTables[] = {

@@ -19,6 +19,8 @@ std::span<const FigureEntry> ApparatusFigures();         // tools 84-89
 std::span<const FigureEntry> ComponentFigures();         // tools 96-100
 std::span<const FigureEntry> CurveFigures();             // tools 102-108, 117-119
 std::span<const FigureEntry> SolidsLensesFigures();      // tools 109-116, 126-129
-std::span<const FigureEntry> SceneFigures();             // tools 152-164
+std::span<const FigureEntry> SceneFigures();             // tools 152-154, 164
+std::span<const FigureEntry> VehicleFigures();           // tools 155, 156
+std::span<const FigureEntry> PeopleFigures();            // tools 157-163
 
 } // namespace lanqing
