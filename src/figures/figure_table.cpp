@@ -15,10 +15,10 @@ struct Table
 
     Table()
     {
-        for (auto family :
-             {LinesShapesFigures, AxesMarksFigures, PolygonsArcsFigures, MechanicalObjectsFigures,
-              CircuitFigures, FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures,
-              ComponentFigures, CurveFigures, SolidsLensesFigures, SceneFigures})
+        for (auto family : {LinesShapesFigures, AxesMarksFigures, PolygonsArcsFigures,
+                            MechanicalObjectsFigures, CircuitFigures, CircuitSwitchFigures,
+                            FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures,
+                            ComponentFigures, CurveFigures, SolidsLensesFigures, SceneFigures})
             for (const FigureEntry& e : family())
                 entries.push_back(e);
         std::sort(entries.begin(), entries.end(),
