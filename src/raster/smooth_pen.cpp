@@ -1,5 +1,7 @@
 #include "raster/smooth_pen.h"
 
+#include "raster/float_steps.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -102,13 +104,17 @@ template <typename Body> void SampleLoop(float from, float to, float step, Body 
 // One pass of a line along its main axis, from `from` to `to`; the other
 // coordinate follows the slope m from `otherStart`, shifted across the line
 // by 1 - root (root = sqrt of the pass number).
-// Once the main coordinate has left the bitmap in the direction of travel no
-// later sample can touch it, and the pass ends there.
+// Samples whose main coordinate lies before the bitmap in the direction of
+// travel touch no pixel: the pass leaps to the first loop value that can, the
+// value the steps would have reached. Once the main coordinate has left the
+// bitmap in the direction of travel no later sample can touch it either, and
+// the pass ends there.
 template <typename PlotAt>
 void LinePass(float from, float to, float step, float otherStart, double m, double root,
               int mainSize, PlotAt plotAt)
 {
-    SampleLoop(from, to, step, [&](float v) {
+    const float first = FirstLoopValueReaching(from, step, step > 0 ? -2.0f : mainSize + 1.0f);
+    SampleLoop(first, to, step, [&](float v) {
         if (step > 0 ? v > mainSize + 1.0f : v < -2.0f)
             return false;
         const float w =
