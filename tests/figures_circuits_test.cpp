@@ -309,12 +309,12 @@ TEST(TransformerSymbol, WindingsHaveTheirPickedTurns)
     }
 }
 
-// Counts far beyond what a winding can show are held at one turn per row of
-// the tallest canvas: the windings fill their stretch of the leads; a count
+// Counts far beyond what a winding can show are held at a turn per four rows
+// of the tallest canvas: the windings fill their stretch of the leads; a count
 // so small that one turn is endlessly tall leaves both windings out.
 TEST(TransformerSymbol, ExtremeCountsStayBoundedAndDrawable)
 {
-    for (const char* count : {"1e9", "1e308", "16384", "99999"}) {
+    for (const char* count : {"1e9", "1e308", "4096", "99999"}) {
         const QImage image = DrawTransformer({100, 20}, {300, 200}, QString::fromLatin1(count),
                                              QString::fromLatin1(count));
         EXPECT_TRUE(Dark(image, {180, 110})) << count;
@@ -322,6 +322,12 @@ TEST(TransformerSymbol, ExtremeCountsStayBoundedAndDrawable)
         EXPECT_TRUE(Dark(image, {200, 110})) << "core, " << count;
         EXPECT_EQ(PixelAt(image, 190, 110), kWhite) << count;
     }
+    // On a drag 40000 pixels tall the held windings still show their loops.
+    const Pt top{100, -20000}, bottom{300, 20000};
+    const QImage capped = DrawTransformer(top, bottom, "4096", "4096");
+    EXPECT_TRUE(SamePixels(capped, DrawTransformer(top, bottom, "1e308", "1e9")));
+    EXPECT_FALSE(SamePixels(capped, DrawTransformer(top, bottom, "4095", "4096")));
+    EXPECT_FALSE(SamePixels(capped, DrawTransformer(top, bottom, "4096", "4095")));
     const QImage endless = DrawTransformer({100, 20}, {300, 200}, "1e-300", "5");
     EXPECT_EQ(CountNonWhite(endless, Box(101, 39, 199, 181)), 0) << "no primary half-loop";
     EXPECT_EQ(CountNonWhite(endless, Box(201, 39, 299, 181)), 0) << "no secondary half-loop";

@@ -225,11 +225,12 @@ void DrawCircuitWire(Figure& f)
     f.canvas.ContinueBy({0, f.DY()});
 }
 
-// A winding of more turns than the tallest canvas has rows can only pile its
-// half-loops onto each other, yet every turn costs a kernel call and a step of
-// the winding loop: the counts from the picker are held at this, so that no
-// number typed there stalls the preview.
-constexpr double kMaxTurns = Canvas::kMaxSide;
+// Every turn costs two kernel calls and a step of the winding loop on each
+// preview, however small it is. Past one turn per four rows of the tallest
+// canvas a winding is a dark band on any canvas, so the counts from the picker
+// are held at that: the dearest winding then costs about 2 ms a preview at
+// the widest pen, and no number typed into the picker stalls it.
+constexpr double kMaxTurns = Canvas::kMaxSide / 4;
 
 // Pitch of a winding of n turns down the middle four fifths of the height h:
 // n = 0 gives an endless pitch, and a negative n one pointing the wrong way;
