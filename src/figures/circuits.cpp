@@ -232,9 +232,10 @@ void DrawCircuitWire(Figure& f)
 // the widest pen, and no number typed into the picker stalls it.
 constexpr double kMaxTurns = Canvas::kMaxSide / 4;
 
-// Pitch of a winding of n turns down the middle four fifths of the height h:
-// n = 0 gives an endless pitch, and a negative n one pointing the wrong way;
-// neither winding draws a half-loop.
+// Pitch of a winding of n turns down the middle four fifths of the height h.
+// No turns, or so few that the pitch is beyond single precision, give an
+// endless pitch, a negative n one pointing the wrong way: such a winding
+// draws no half-loop.
 float WindingPitch(double h, double n)
 {
     return static_cast<float>(4 * h / (5 * std::min(n, kMaxTurns)));
