@@ -71,3 +71,5 @@ CIRCUIT_CASE(SpstSwitchFarDrag1e6, 60, 300, 100, -1e6f, 120);
 CIRCUIT_CASE(RheostatFarDrag1e6, 66, 300, 100, 1e6f, 1e6f);
 CIRCUIT_CASE(AmmeterFarDrag1e6, 57, 300, 100, 1e6f, 1e6f);
 CIRCUIT_CASE(VoltmeterFarDrag1e9, 58, 300, 100, 1e9f, 100);
+CIRCUIT_CASE(TransformerLoopsMeetOnTheCanvas, 72, 100, -999900, 300, 1000100);
+CIRCUIT_CASE(TransformerOneHugeTurnThroughTheCanvas, 72, 100, -1999890, 300, 18000110, "1", "1");

@@ -98,3 +98,73 @@ TEST(DrawSmoothLine, ComingFromFarOutsideShowsTheSameSamples)
         ASSERT_EQ(Grey(canvas.Image(), 190, y), 0) << y;
     EXPECT_EQ(CountNonWhite(canvas.Image()), 151 + 110);
 }
+
+namespace {
+
+// The kernel's arc walked step by step, every sample plotted.
+void WalkedArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float r, float a0,
+               float a1, float aspect)
+{
+    for (int i = 1; i <= state.PenWidth; ++i) {
+        r = static_cast<float>(static_cast<double>(r) + 1 - std::sqrt(static_cast<double>(i)));
+        const float step = static_cast<float>(60 * (state.PenStyle + 1)) / r;
+        for (float t = a0; step >= 0 ? t <= a1 : t >= a1;) {
+            const double angle = static_cast<double>(t) * 0.0174532922;
+            PlotSmoothPoint(
+                canvas, state,
+                static_cast<float>(cx + static_cast<double>(aspect) * r * std::cos(angle)),
+                static_cast<float>(cy + r * std::sin(angle)));
+            const float next = t + step;
+            if (next == t)
+                break;
+            t = next;
+        }
+    }
+}
+
+} // namespace
+
+// Circles and ellipses far larger than the canvas that cross it: the kernel
+// leaps over the parts of the arc off the bitmap, the picture is the one
+// every sample walked in turn gives.
+TEST(DrawSmoothArc, HugeArcsThroughTheCanvasShowTheSameSamples)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 24; ++i) {
+        DrawingState state;
+        state.PenWidth = static_cast<std::int16_t>(i % 3 == 0 ? 4 : i % 3 == 1 ? 2 : 1);
+        state.PenStyle = static_cast<std::int16_t>(i % 4);
+        const float r = 3000 + 40000 * unit(random);
+        const float aspect = i % 2 ? 1.0f : 0.3f + unit(random);
+        const double phi = 6.283 * unit(random);
+        const float cx = static_cast<float>(120 * unit(random) - aspect * r * std::cos(phi));
+        const float cy = static_cast<float>(80 * unit(random) - r * std::sin(phi));
+        const float a0 = i % 5 ? 0.0f : -90 + 60 * unit(random);
+        const float a1 = i % 5 ? 360.0f : 90 + 200 * unit(random);
+        Canvas walked(200, 120), drawn(200, 120);
+        WalkedArc(walked, state, cx, cy, r, a0, a1, aspect);
+        float radius = r;
+        if (aspect == 1)
+            DrawSmoothArc(drawn, state, cx, cy, radius, a0, a1);
+        else
+            DrawSmoothEllipseArc(drawn, state, cx, cy, radius, a0, a1, false, aspect);
+        EXPECT_FALSE(IsAllWhite(walked.Image()) && a0 == 0) << i;
+        EXPECT_TRUE(SamePixels(walked.Image(), drawn.Image())) << i;
+    }
+    // Circles that only graze the left or the top edge of the bitmap.
+    for (float reach : {-0.99f, -0.5f, 0.2f, 1.7f}) {
+        for (float r : {5000.0f, 31000.0f}) {
+            DrawingState state;
+            Canvas walked(200, 120), drawn(200, 120);
+            WalkedArc(walked, state, reach - r, 60, r, 0, 360, 1);
+            WalkedArc(walked, state, 100, reach - r, r, 0, 360, 1);
+            float radius = r;
+            DrawSmoothArc(drawn, state, reach - r, 60, radius, 0, 360);
+            radius = r;
+            DrawSmoothArc(drawn, state, 100, reach - r, radius, 0, 360);
+            EXPECT_FALSE(IsAllWhite(walked.Image())) << reach;
+            EXPECT_TRUE(SamePixels(walked.Image(), drawn.Image())) << reach << " " << r;
+        }
+    }
+}
