@@ -11,7 +11,8 @@ std::span<const FigureEntry> LinesShapesFigures();       // tools 1, 4-13, 19-21
 std::span<const FigureEntry> AxesMarksFigures();         // tools 14-18, 22
 std::span<const FigureEntry> PolygonsArcsFigures();      // tools 26-34, 45
 std::span<const FigureEntry> MechanicalObjectsFigures(); // tools 35-44, 46-49
-std::span<const FigureEntry> CircuitFigures();           // tools 52-66, 71, 72
+std::span<const FigureEntry> CircuitFigures();           // tools 52-59, 61, 64-66, 71, 72
+std::span<const FigureEntry> CircuitSwitchFigures();     // tools 60, 62, 63
 std::span<const FigureEntry> FieldFigures();             // tools 67-70, 73, 74
 std::span<const FigureEntry> CellsSwitchesFigures();     // tools 76-80
 std::span<const FigureEntry> MeterFigures();             // tools 81-83

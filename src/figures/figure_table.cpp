@@ -8,6 +8,24 @@ namespace lanqing {
 
 namespace {
 
+using Family = std::span<const FigureEntry> (*)();
+
+// clang-format off
+constexpr Family kFamilies[] = {
+    LinesShapesFigures, AxesMarksFigures, PolygonsArcsFigures,
+    MechanicalObjectsFigures,
+    CircuitFigures, CircuitSwitchFigures,
+    FieldFigures,
+    CellsSwitchesFigures,
+    MeterFigures,
+    ApparatusFigures,
+    ComponentFigures,
+    CurveFigures,
+    SolidsLensesFigures,
+    SceneFigures, VehicleFigures, PeopleFigures,
+};
+// clang-format on
+
 struct Table
 {
     std::vector<FigureEntry> entries;
@@ -15,11 +33,7 @@ struct Table
 
     Table()
     {
-        for (auto family :
-             {LinesShapesFigures, AxesMarksFigures, PolygonsArcsFigures, MechanicalObjectsFigures,
-              CircuitFigures, FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures,
-              ComponentFigures, CurveFigures, SolidsLensesFigures, SceneFigures, VehicleFigures,
-              PeopleFigures})
+        for (auto family : kFamilies)
             for (const FigureEntry& e : family())
                 entries.push_back(e);
         std::sort(entries.begin(), entries.end(),

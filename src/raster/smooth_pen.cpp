@@ -1,5 +1,7 @@
 #include "raster/smooth_pen.h"
 
+#include "raster/float_steps.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -102,13 +104,17 @@ template <typename Body> void SampleLoop(float from, float to, float step, Body 
 // One pass of a line along its main axis, from `from` to `to`; the other
 // coordinate follows the slope m from `otherStart`, shifted across the line
 // by 1 - root (root = sqrt of the pass number).
-// Once the main coordinate has left the bitmap in the direction of travel no
-// later sample can touch it, and the pass ends there.
+// Samples whose main coordinate lies before the bitmap in the direction of
+// travel touch no pixel: the pass leaps to the first loop value that can, the
+// value the steps would have reached. Once the main coordinate has left the
+// bitmap in the direction of travel no later sample can touch it either, and
+// the pass ends there.
 template <typename PlotAt>
 void LinePass(float from, float to, float step, float otherStart, double m, double root,
               int mainSize, PlotAt plotAt)
 {
-    SampleLoop(from, to, step, [&](float v) {
+    const float first = FirstLoopValueReaching(from, step, step > 0 ? -2.0f : mainSize + 1.0f);
+    SampleLoop(first, to, step, [&](float v) {
         if (step > 0 ? v > mainSize + 1.0f : v < -2.0f)
             return false;
         const float w =
@@ -133,6 +139,96 @@ bool RingMeetsCanvas(const Canvas& canvas, double cx, double cy, double rMin, do
     return !(rMax < nearest || rMin > farthest);
 }
 
+// Whether the curve point(theta) = centre + (X cos theta, Y sin theta) can
+// bring a sample onto the bitmap between the angles t0 and t1 (degrees): its
+// box, from the ends and the quarter points between them, widened by more
+// than the rounding of a sample's position, against the pixels a sample can
+// touch.
+template <typename PointAt>
+bool ArcPieceMeetsCanvas(const Canvas& canvas, double t0, double t1, double margin, PointAt pointAt)
+{
+    const double a0 = t0 * kDegreesToRadians, a1 = t1 * kDegreesToRadians;
+    constexpr double kQuarter = 1.5707963267948966;
+    Pt p = pointAt(std::cos(a0), std::sin(a0));
+    double left = p.x, right = p.x, top = p.y, bottom = p.y;
+    const auto take = [&](double c, double s) {
+        p = pointAt(c, s);
+        left = std::min<double>(left, p.x);
+        right = std::max<double>(right, p.x);
+        top = std::min<double>(top, p.y);
+        bottom = std::max<double>(bottom, p.y);
+    };
+    take(std::cos(a1), std::sin(a1));
+    const double first = std::ceil(a0 / kQuarter - 1e-9), last = std::floor(a1 / kQuarter + 1e-9);
+    for (double m = first; m <= last && m < first + 4; ++m) {
+        const int quarter = static_cast<int>(std::fmod(std::fmod(m, 4) + 4, 4));
+        take(quarter == 0 ? 1 : quarter == 2 ? -1 : 0, quarter == 1 ? 1 : quarter == 3 ? -1 : 0);
+    }
+    return right + margin >= -1 && left - margin < canvas.Width() && bottom + margin >= -1 &&
+           top - margin < canvas.Height();
+}
+
+// Pieces of [t0, t1] at most `span` wide, in order, outside which no sample
+// of the curve can touch the bitmap.
+template <typename Meets, typename Visit>
+void VisibleArcPieces(double t0, double t1, double span, int depth, Meets meets, Visit visit)
+{
+    if (!meets(t0, t1))
+        return;
+    if (t1 - t0 <= span || depth == 0) {
+        visit(t0, t1);
+        return;
+    }
+    const double mid = t0 / 2 + t1 / 2;
+    VisibleArcPieces(t0, mid, span, depth - 1, meets, visit);
+    VisibleArcPieces(mid, t1, span, depth - 1, meets, visit);
+}
+
+// The samples t = a0, a0 + step, ... while t <= a1 of one pass of an arc.
+// A long arc, most of it off the bitmap (a huge circle through the canvas),
+// is cut into pieces, and the loop leaps over those that cannot touch the
+// bitmap to the loop values the steps would have reached: the same samples
+// as walking every step.
+template <typename PointAt, typename PlotAt>
+void ArcSamples(const Canvas& canvas, float a0, float a1, float step, double margin,
+                PointAt pointAt, PlotAt plotAt)
+{
+    constexpr double kLongArc = 4096, kPieceSamples = 256;
+    if (!(step > 0 && std::isfinite(a0) && std::isfinite(a1) && a0 <= a1) ||
+        (static_cast<double>(a1) - a0) / step <= kLongArc) {
+        SampleLoop(a0, a1, step, [&](float t) {
+            plotAt(t);
+            return true;
+        });
+        return;
+    }
+    float t = a0;
+    bool ended = false;
+    const auto meets = [&](double t0, double t1) {
+        return ArcPieceMeetsCanvas(canvas, t0, t1, margin, pointAt);
+    };
+    VisibleArcPieces(a0, a1, kPieceSamples * step, 64, meets, [&](double p0, double p1) {
+        if (ended)
+            return;
+        // Leap to the first loop value not below the piece's start in single
+        // precision rounded down, so that no value of the piece is passed over.
+        float edge = static_cast<float>(p0);
+        if (edge > p0)
+            edge = std::nextafter(edge, -INFINITY);
+        t = FirstLoopValueReaching(t, step, edge);
+        while (!ended && t <= p1) {
+            ended = !(t <= a1);
+            if (ended)
+                break;
+            plotAt(t);
+            const float next = t + step;
+            ended = next == t;
+            t = next;
+        }
+        ended = ended || std::isnan(t);
+    });
+}
+
 template <typename PointOf>
 void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
                      float a0, float a1, double aspect, PointOf pointOf)
@@ -149,11 +245,12 @@ void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float 
         const double b = std::fabs(aspect * radius);
         if (!RingMeetsCanvas(canvas, cx, cy, std::min(a, b), std::max(a, b)))
             continue;
-        SampleLoop(a0, a1, step, [&](float t) {
+        const auto pointAt = [&](double c, double s) { return pointOf(radius, c, s); };
+        const double margin = 2 + (std::fabs(cx) + std::fabs(cy) + a + b) * 0x1p-20;
+        ArcSamples(canvas, a0, a1, step, margin, pointAt, [&](float t) {
             const double angle = static_cast<double>(t) * kDegreesToRadians;
-            const Pt p = pointOf(radius, std::cos(angle), std::sin(angle));
+            const Pt p = pointAt(std::cos(angle), std::sin(angle));
             plot.Plot(p.x, p.y);
-            return true;
         });
     }
 }
