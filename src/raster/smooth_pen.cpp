@@ -1,5 +1,7 @@
 #include "raster/smooth_pen.h"
 
+#include "raster/float_steps.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -108,7 +110,9 @@ template <typename PlotAt>
 void LinePass(float from, float to, float step, float otherStart, double m, double root,
               int mainSize, PlotAt plotAt)
 {
-    SampleLoop(from, to, step, [&](float v) {
+    // Samples before the bitmap are passed over where that lands on the same
+    // loop value; the slope still runs from `from`.
+    SampleLoop(SkipToRange(from, step, -2.0, mainSize + 1.0), to, step, [&](float v) {
         if (step > 0 ? v > mainSize + 1.0f : v < -2.0f)
             return false;
         const float w =
@@ -133,6 +137,58 @@ bool RingMeetsCanvas(const Canvas& canvas, double cx, double cy, double rMin, do
     return !(rMax < nearest || rMin > farthest);
 }
 
+// How far (in x or in y) a sample lies outside the area in which it can
+// touch a pixel of the bitmap.
+double OutsideReach(const Canvas& canvas, Pt p)
+{
+    const double x = p.x, y = p.y;
+    const double right = canvas.Width() + 1.0, bottom = canvas.Height() + 1.0;
+    const double gx = x < -2 ? -2 - x : x > right ? x - right : 0;
+    const double gy = y < -2 ? -2 - y : y > bottom ? y - bottom : 0;
+    return std::max(gx, gy);
+}
+
+// The sampling loop of one arc pass: plotAt(t) plots the sample at angle t and
+// returns its point. A sample far from the bitmap tells how far the curve,
+// moving at most `reach` pixels per radian, has to turn before it can come
+// back; the loop values up to there are passed over at once, landing on the
+// very value the loop would reach, so a huge circle through the canvas costs
+// only the samples near it. The slack covers the rounding of the points to
+// single precision.
+template <typename PlotAt>
+void ArcSamples(const Canvas& canvas, float cx, float cy, double reach, float a0, float a1,
+                float step, PlotAt plotAt)
+{
+    if (!std::isfinite(a0) || std::isnan(a1) || std::isnan(step))
+        return;
+    const double size = std::fabs(static_cast<double>(cx)) + std::fabs(static_cast<double>(cy)) +
+                        2 * reach + canvas.Width() + canvas.Height();
+    const double slack = 2 + 2 * SingleSpacing(size) + reach * 1e-9;
+    const double perDegree = reach * kDegreesToRadians;
+    for (float t = a0; step >= 0 ? t <= a1 : t >= a1;) {
+        const double gap = OutsideReach(canvas, plotAt(t)) - slack;
+        if (gap > 0 && perDegree > 0) {
+            const double turn = gap / perDegree;
+            if (turn > 4 * std::fabs(static_cast<double>(step))) {
+                const double limit = step > 0 ? std::min(t + turn, static_cast<double>(a1))
+                                              : std::max(t - turn, static_cast<double>(a1));
+                bool stuck = false;
+                const float far = AdvanceSteps(t, step, limit, stuck);
+                if (stuck)
+                    return;
+                if (far != t) {
+                    t = far;
+                    continue;
+                }
+            }
+        }
+        const float next = t + step;
+        if (next == t)
+            return;
+        t = next;
+    }
+}
+
 template <typename PointOf>
 void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
                      float a0, float a1, double aspect, PointOf pointOf)
@@ -149,11 +205,11 @@ void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float 
         const double b = std::fabs(aspect * radius);
         if (!RingMeetsCanvas(canvas, cx, cy, std::min(a, b), std::max(a, b)))
             continue;
-        SampleLoop(a0, a1, step, [&](float t) {
+        ArcSamples(canvas, cx, cy, std::max(a, b), a0, a1, step, [&](float t) {
             const double angle = static_cast<double>(t) * kDegreesToRadians;
             const Pt p = pointOf(radius, std::cos(angle), std::sin(angle));
             plot.Plot(p.x, p.y);
-            return true;
+            return p;
         });
     }
 }
