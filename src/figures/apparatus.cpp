@@ -2,6 +2,7 @@
 #include "figures/families.h"
 #include "figures/figure_arithmetic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lanqing {
@@ -61,10 +62,11 @@ void DrawRheostat(Figure& f)
     c.ContinueBy(P(-dx / 12, h / 6));
     c.LineBy(P(ex - dx / 12, t + h / 6), P(0, 2 * h / 3));
     c.ContinueBy(P(dx / 12, h / 6));
-    const Pt windingTop = P(0, t + h / 3), windingLength = P(0, h / 3);
+    const float windingTop = static_cast<float>(t + h / 3);
+    const Pt windingLength = P(0, h / 3);
     Windings(static_cast<float>(sx + dx / 8), static_cast<float>(ex - dx / 8), 2 * Sign(f.DX()),
              c.Width(), PenReach(c), [&](float x) {
-                 c.LineBy({x, windingTop.y}, windingLength);
+                 c.LineBy({x, windingTop}, windingLength);
              });
 }
 
