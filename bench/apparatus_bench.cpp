@@ -12,11 +12,11 @@ using namespace lanqing;
 
 namespace {
 
-struct Canvas2
+struct CanvasSize
 {
     int width, height;
 };
-constexpr Canvas2 kCanvases[] = {{600, 220}, {3840, 2160}};
+constexpr CanvasSize kCanvases[] = {{600, 220}, {3840, 2160}};
 
 constexpr int kTools[] = {81, 82, 83, 84, 85, 86, 87, 88, 89, 96, 97, 98, 99, 100};
 
@@ -46,7 +46,7 @@ constexpr Move kMoves[] = {
 
 void ApparatusPreview(benchmark::State& st, int tool, Move m)
 {
-    const Canvas2 size = kCanvases[st.range(0)];
+    const CanvasSize size = kCanvases[st.range(0)];
     Editor editor;
     editor.ResizeCanvas(size.width, size.height);
     editor.ChooseLineStyle(6); // the widest pen

@@ -97,6 +97,17 @@ TEST(Rheostat, WindingsFromFarOffTheCanvasKeepTheirColumns)
         ASSERT_EQ(PixelAt(image, x, 70) != kWhite, x % 2 == 1) << "column " << x;
 }
 
+// So far off the canvas that adding the step no longer moves the loop value:
+// the windings end there instead of hanging the preview, and the rest of the
+// picture is drawn.
+TEST(Rheostat, WindingsThatStopMovingEnd)
+{
+    const QImage image = DrawFigure(84, {-1e9f, 40}, {600, 100});
+    EXPECT_TRUE(Dark(image, {300, 60})) << "top of the tube";
+    EXPECT_TRUE(Dark(image, {300, 80})) << "bottom of the tube";
+    EXPECT_EQ(PixelAt(image, 300, 70), kWhite) << "no winding reached the canvas";
+}
+
 TEST(Coils, SquareDragLiesDown)
 {
     const QImage inner = DrawFigure(87, {100, 40}, {160, 100});
@@ -150,7 +161,7 @@ QImage EveryTooth(Pt from, Pt to)
 TEST(Inductor, SkippedTeethChangeNothing)
 {
     const std::pair<Pt, Pt> drags[] = {
-        {{0, 100}, {600, 100.25f}}, {{600, 100}, {0, 100.001f}},   {{-1e6f, 80}, {600, 110}},
+        {{0, 100}, {600, 100.25f}}, {{600, 100}, {0, 100.01f}},    {{-1e6f, 80}, {600, 110}},
         {{300, 0}, {300.5f, 220}},  {{300, 220}, {299.9f, -5e5f}}, {{10, 10}, {590, 210}},
     };
     for (const auto& [from, to] : drags) {

@@ -57,6 +57,8 @@ void Teeth(float base, float size, float count, int extent, int margin, Draw dra
         }
         return hi;
     };
+    // Each tooth drawn moves one of its three rounded points on by a pixel at
+    // least, and the points that matter lie within the walked span.
     const int maxTeeth = 3 * (extent + 2 * margin + 4) + 16;
     int drawn = 0;
     for (double k = first; k <= last && drawn < maxTeeth; ++drawn) {
