@@ -168,3 +168,65 @@ TEST(DrawSmoothArc, HugeArcsThroughTheCanvasShowTheSameSamples)
         }
     }
 }
+
+namespace {
+
+// The smooth arc as the kernel defines it, every sample in turn.
+void ReferenceArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float r, float a0,
+                  float a1, float aspect)
+{
+    for (int i = 1; i <= state.PenWidth; ++i) {
+        r = static_cast<float>(static_cast<double>(r) + 1 - std::sqrt(static_cast<double>(i)));
+        const float step =
+            static_cast<float>(static_cast<std::int16_t>(60 * (state.PenStyle + 1))) / r;
+        for (float t = a0; t <= a1;) {
+            const double angle = static_cast<double>(t) * 0.0174532922;
+            PlotSmoothPoint(
+                canvas, state, static_cast<float>(cx + r * std::cos(angle)),
+                static_cast<float>(cy + static_cast<double>(aspect) * r * std::sin(angle)));
+            const float next = t + step;
+            if (next == t)
+                break;
+            t = next;
+        }
+    }
+}
+
+struct ArcCase
+{
+    float cx, cy, r, a0, a1, aspect;
+    int width, style;
+    const char* why;
+};
+
+// Arcs that pass through the canvas from far away, where the kernel passes
+// over the samples that cannot reach it.
+const ArcCase kFarArcs[] = {
+    {300, 1110, 1000, 0, 360, 1, 4, 0, "circle dipping into the canvas from below"},
+    {300, 30110, 30000, 0, 360, 1, 2, 0, "knob of a huge electroscope"},
+    {-200000, 110, 200300, -90, 180, 1, 1, 1, "dotted arc from far left"},
+    {300, -5000, 20000, 0, 360, 0.25f, 4, 3, "flat ellipse through the canvas"},
+    {300, 110 - 300000, 300000, 4000, 4400, 1, 1, 0,
+     "angles so large that the loop stops moving past 4096"},
+    {300, 110, 50, 0, 360, 1, 4, 0, "small circle on the canvas"},
+};
+
+} // namespace
+
+TEST(SmoothArc, FarSamplesPassedOverLeaveTheSamePixels)
+{
+    for (const ArcCase& c : kFarArcs) {
+        DrawingState state;
+        state.PenWidth = static_cast<std::int16_t>(c.width);
+        state.PenStyle = static_cast<std::int16_t>(c.style);
+        Canvas expected, got;
+        ReferenceArc(expected, state, c.cx, c.cy, c.r, c.a0, c.a1, c.aspect);
+        float r = c.r;
+        if (c.aspect == 1)
+            DrawSmoothArc(got, state, c.cx, c.cy, r, c.a0, c.a1);
+        else
+            DrawSmoothEllipseArc(got, state, c.cx, c.cy, r, c.a0, c.a1, true, c.aspect);
+        EXPECT_FALSE(IsAllWhite(expected.Image())) << c.why;
+        EXPECT_TRUE(SamePixels(got.Image(), expected.Image())) << c.why;
+    }
+}

@@ -68,7 +68,11 @@ constexpr IconDrag kFieldCellDrags[] = {
 
 // Meters, apparatus and components (tools 81-89, 96-100).
 constexpr IconDrag kMeterApparatusDrags[] = {
-    {0, {}, {}},
+    {81, {18, 4}, {18, 46}},      {82, {18, 4}, {18, 46}},      {83, {18, 4}, {18, 46}},
+    {84, {1, 3}, {15, 13}, true}, {85, {4, 22}, {60, 36}},      {86, {32, 4}, {48, 60}},
+    {87, {1, 3}, {15, 13}, true}, {88, {1, 3}, {15, 13}, true}, {89, {15, 4}, {50, 60}},
+    {96, {kLo, 14}, {kHi, 50}},   {97, {kLo, 12}, {kHi, 52}},   {98, {12, kLo}, {52, kHi}},
+    {99, {14, kLo}, {44, kHi}},   {100, {kLo, 8}, {kHi, 56}},
 };
 
 // Curves, solids and lenses (tools 102-129).
