@@ -18,7 +18,11 @@ std::span<const FigureEntry> MeterFigures();             // tools 81-83
 std::span<const FigureEntry> ApparatusFigures();         // tools 84-89
 std::span<const FigureEntry> ComponentFigures();         // tools 96-100
 std::span<const FigureEntry> CurveFigures();             // tools 102-108, 117-119
-std::span<const FigureEntry> SolidsLensesFigures();      // tools 109-116, 126-129
+std::span<const FigureEntry> SolidFigures();             // tools 109-116
+std::span<const FigureEntry> LensFigures();              // tools 126-129
 std::span<const FigureEntry> SceneFigures();             // tools 152-164
+
+// The coordinate system of tool 16, which the function graphs draw first.
+void DrawFullAxes(Figure& f);
 
 } // namespace lanqing
