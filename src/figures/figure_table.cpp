@@ -18,7 +18,8 @@ struct Table
         for (auto family :
              {LinesShapesFigures, AxesMarksFigures, PolygonsArcsFigures, MechanicalObjectsFigures,
               CircuitFigures, FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures,
-              ComponentFigures, CurveFigures, SolidFigures, LensFigures, SceneFigures})
+              ComponentFigures, CurveFigures, FunctionGraphFigures, SolidFigures, LensFigures,
+              SceneFigures})
             for (const FigureEntry& e : family())
                 entries.push_back(e);
         std::sort(entries.begin(), entries.end(),
