@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace lanqing {
 
@@ -124,52 +123,6 @@ void DrawHyperbola(Figure& f)
     }
 }
 
-// The two arcs of each turn of a helix along which its dots can lie across
-// the axis within the bitmap. Across the axis a dot lies at
-// across + r * A * cos(theta + phase) with A = sqrt(1 + c45^2); for a radius
-// far beyond the bitmap only |psi| in [low, high] can land on it, psi being
-// theta + phase reduced into (-pi, pi].
-class TurnArcs
-{
-  public:
-    TurnArcs(double across, double size, double reach, double r, double c45)
-        : phase_(std::atan2(c45, 1.0))
-    {
-        const double ra = r * std::sqrt(1 + c45 * c45);
-        const double lo = (-reach - across) / ra, hi = (size + reach - across) / ra;
-        all_ = !(ra > 0) || (lo <= -1 && hi >= 1);
-        // A little slack for the rounding of the angles.
-        low_ = std::max(0.0, std::acos(std::min(hi, 1.0)) - 1e-7);
-        high_ = std::min(kPi, std::acos(std::max(lo, -1.0)) + 1e-7);
-    }
-
-    // How much further theta must turn to enter the next arc; 0 inside one.
-    double Ahead(double theta) const
-    {
-        if (all_)
-            return 0;
-        const double psi = std::remainder(theta + phase_, 2 * kPi);
-        const double m = std::fabs(psi);
-        if (m >= low_ && m <= high_)
-            return 0;
-        if (psi >= 0)
-            return m < low_ ? low_ - psi : 2 * kPi - high_ - psi;
-        return m > high_ ? -high_ - psi : low_ - psi;
-    }
-
-  private:
-    static constexpr double kPi = 3.141592653589793;
-    double phase_, low_ = 0, high_ = kPi;
-    bool all_ = true;
-};
-
-// Distance from a single value to the next one up.
-double SingleUnit(double v)
-{
-    const float a = std::fabs(static_cast<float>(v));
-    return static_cast<double>(std::nextafter(a, std::numeric_limits<float>::infinity())) - a;
-}
-
 // A coil in oblique view along the drag's longer extent: canvas dots, five
 // per pixel of the axis, n turns round it. Only the stretch of the axis whose
 // dots can reach the bitmap is walked, and within it only the arcs of each
@@ -192,14 +145,20 @@ void DrawHelix(Figure& f)
     const double alongSize = upright ? canvas.Height() : canvas.Width();
     const double acrossSize = upright ? canvas.Width() : canvas.Height();
     const double reach = canvas.DrawWidth + 2.0;
-    const TurnArcs arcs(across, acrossSize, reach, r, c45);
+    // Across the axis a dot lies at across + r * cos(theta) - c45 * r * sin(theta),
+    // that is across + r * sqrt(1 + c45^2) * cos(theta + atan(c45)).
+    const CosineBand arcs =
+        CosineBand::Within(std::atan2(static_cast<double>(c45), 1.0), across,
+                           r * std::sqrt(1.0 + c45 * c45), -reach, acrossSize + reach);
+    if (arcs.Never())
+        return;
     // Along the axis a dot strays at most r * s45 from its foot.
     const double lean = static_cast<double>(r) * std::fabs(s45) + reach;
     const double first = -along - lean, last = alongSize - along + lean;
     const float end = static_cast<float>(upright ? ady : adx);
     for (float t = WalkForward(0, 0.2f, first); t <= end && t <= last;) {
         const float theta = static_cast<float>(3.1416 * t * w);
-        const double ahead = arcs.Ahead(theta);
+        const double ahead = arcs.At(theta).ahead;
         if (ahead > 0) {
             // Theta is rounded to single: aim a few of its units early.
             const double goal = theta + ahead;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <algorithm>
+#include "raster/float_walk.h"
+
 #include <cmath>
 
 namespace lanqing {
@@ -32,38 +33,6 @@ void StepLoop(float from, float to, float step, double low, double high, Body bo
             break;
         v = next;
     }
-}
-
-// The first value at or beyond `target` of the single-precision walk from v in
-// steps of `step` (> 0, v >= 0), or the value where the walk stalls. The
-// values are those the walk v, v + step, v + 2 step, ... takes, found without
-// taking every step: inside one binade the step always rounds to the same
-// increment, unless it lies exactly halfway between two neighbours there, so a
-// run of steps that stays inside the binade is one multiplication.
-inline float WalkForward(float v, float step, double target)
-{
-    while (v < target) {
-        const float next = v + step;
-        if (next == v)
-            return v;
-        int e = 0;
-        std::frexp(next, &e); // next lies in [2^(e-1), 2^e)
-        const double bottom = std::ldexp(1.0, e - 1), top = std::ldexp(1.0, e);
-        const double unit = std::ldexp(1.0, e - 24);
-        const double increment = static_cast<double>(next) - v;
-        if (v >= bottom && std::fmod(static_cast<double>(step), unit) != unit / 2) {
-            // Every sum before rounding stays below the binade's top.
-            const double room = std::floor((top - unit - v) / increment) - 1;
-            const double wanted = std::ceil((target - v) / increment);
-            const double k = std::min(room, wanted);
-            if (k >= 2) {
-                v = static_cast<float>(v + k * increment);
-                continue;
-            }
-        }
-        v = next;
-    }
-    return v;
 }
 
 } // namespace lanqing

@@ -1,8 +1,10 @@
 #include "raster/smooth_pen.h"
+#include "raster/float_walk.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace lanqing {
 
@@ -133,9 +135,53 @@ bool RingMeetsCanvas(const Canvas& canvas, double cx, double cy, double rMin, do
     return !(rMax < nearest || rMin > farthest);
 }
 
+// One pass of an arc whose samples lie at (cx + a cos t, cy + b sin t) for the
+// angles t = a0, a0 + step, ... A pass far larger than the bitmap reaches it
+// along a few stretches only: the walk jumps from one stretch to the next,
+// landing on the very angles it would have taken step by step.
+template <typename PlotAt>
+void ArcPass(const Canvas& canvas, double cx, double cy, double a, double b, float a0, float a1,
+             float step, PlotAt plotAt)
+{
+    // A sample colours pixels only when it lies within [-1, size) each way.
+    constexpr double kQuarter = 1.5707963267948966;
+    const CosineBand across = CosineBand::Within(0, cx, a, -2, canvas.Width() + 1.0);
+    const CosineBand down = CosineBand::Within(-kQuarter, cy, b, -2, canvas.Height() + 1.0);
+    if (across.Never() || down.Never() || !std::isfinite(a0) || std::isnan(a1) || std::isnan(step))
+        return;
+    double until = -std::numeric_limits<double>::infinity(); // inside both bands up to here
+    for (float t = a0; step >= 0 ? t <= a1 : t >= a1;) {
+        const double angle = static_cast<double>(t) * kDegreesToRadians;
+        bool inside = true;
+        if (step > 0 && angle > until) {
+            const CosineBand::Place x = across.At(angle), y = down.At(angle);
+            const double ahead = std::max(x.ahead, y.ahead);
+            inside = ahead == 0;
+            if (inside) {
+                until = angle + std::min(x.left, y.left);
+            } else {
+                // The angle to reach, a few units of the loop value early.
+                const double goal = (angle + ahead) / kDegreesToRadians;
+                const float next = WalkForward(t, step, goal - 4 * SingleUnit(goal));
+                if (next > t) {
+                    t = next;
+                    continue;
+                }
+            }
+        }
+        if (inside)
+            plotAt(std::cos(angle), std::sin(angle));
+        const float next = t + step;
+        if (next == t)
+            break;
+        t = next;
+    }
+}
+
+// The passes of an arc of semi-axes (across, down) = radius * (fx, fy).
 template <typename PointOf>
 void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
-                     float a0, float a1, double aspect, PointOf pointOf)
+                     float a0, float a1, double fx, double fy, PointOf pointOf)
 {
     if (state.PenWidth < 1)
         return;
@@ -145,15 +191,13 @@ void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float 
         const std::int16_t numerator = static_cast<std::int16_t>(60 * (state.PenStyle + 1));
         const float step = static_cast<float>(numerator) / r;
         const float radius = r;
-        const double a = std::fabs(static_cast<double>(radius));
-        const double b = std::fabs(aspect * radius);
-        if (!RingMeetsCanvas(canvas, cx, cy, std::min(a, b), std::max(a, b)))
+        const double a = fx * radius, b = fy * radius;
+        if (!RingMeetsCanvas(canvas, cx, cy, std::min(std::fabs(a), std::fabs(b)),
+                             std::max(std::fabs(a), std::fabs(b))))
             continue;
-        SampleLoop(a0, a1, step, [&](float t) {
-            const double angle = static_cast<double>(t) * kDegreesToRadians;
-            const Pt p = pointOf(radius, std::cos(angle), std::sin(angle));
+        ArcPass(canvas, cx, cy, a, b, a0, a1, step, [&](double c, double s) {
+            const Pt p = pointOf(radius, c, s);
             plot.Plot(p.x, p.y);
-            return true;
         });
     }
 }
@@ -222,7 +266,7 @@ void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y
 void DrawSmoothArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
                    float a0, float a1)
 {
-    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, 1.0, [&](float radius, double c, double s) {
+    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, 1, 1, [&](float radius, double c, double s) {
         return Pt{static_cast<float>(cx + radius * c), static_cast<float>(cy + radius * s)};
     });
 }
@@ -230,9 +274,10 @@ void DrawSmoothArc(Canvas& canvas, const DrawingState& state, float cx, float cy
 void DrawSmoothEllipseArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
                           float a0, float a1, bool radiusIsHorizontal, float aspect)
 {
+    const double k = aspect;
     SmoothArcPasses(
-        canvas, state, cx, cy, r, a0, a1, aspect, [&](float radius, double c, double s) {
-            const double k = aspect;
+        canvas, state, cx, cy, r, a0, a1, radiusIsHorizontal ? 1 : k, radiusIsHorizontal ? k : 1,
+        [&](float radius, double c, double s) {
             if (radiusIsHorizontal)
                 return Pt{static_cast<float>(cx + radius * c),
                           static_cast<float>(cy + k * radius * s)};
