@@ -324,3 +324,49 @@ TEST(DrawSmoothEllipseArc, HugeArcsDrawWhatEverySampleWould)
             << c.cx << "," << c.cy;
     }
 }
+
+// Lines coming in from far beyond the canvas start where their samples can
+// reach it; the picture is the one every sample plotted in turn gives.
+TEST(DrawSmoothLine, LinesFromFarOffDrawWhatEverySampleWould)
+{
+    struct Case
+    {
+        float x1, y1, x2, y2;
+        int width, style;
+    };
+    const Case cases[] = {
+        {-1e5f, 30.3f, 150, 70.7f, 2, 0}, {1e5f, 10, 50.5f, 100, 4, 1},
+        {60.25f, -2e5f, 90, 100, 1, 0},   {20, 3e5f, 180, 5.5f, 2, 2},
+        {-3e7f, 60, 100, 60, 1, 0},       {-7e6f, -3e6f, 250, 130, 4, 3},
+    };
+    for (const Case& c : cases) {
+        Kernel drawn, expected;
+        for (Kernel* k : {&drawn, &expected}) {
+            k->state.PenWidth = static_cast<std::int16_t>(c.width);
+            k->state.PenStyle = static_cast<std::int16_t>(c.style);
+        }
+        DrawSmoothLine(drawn.canvas, drawn.state, c.x1, c.y1, c.x2, c.y2);
+        const float adx = std::fabs(c.x2 - c.x1), ady = std::fabs(c.y2 - c.y1);
+        const bool xMajor = adx >= ady;
+        const float from = xMajor ? c.x1 : c.y1, to = xMajor ? c.x2 : c.y2;
+        const float other = xMajor ? c.y1 : c.x1;
+        const double m = xMajor ? static_cast<double>(c.y2 - c.y1) / (c.x2 - c.x1)
+                                : static_cast<double>(c.x2 - c.x1) / (c.y2 - c.y1);
+        for (int i = 1; i <= c.width; ++i) {
+            const float step = static_cast<float>(static_cast<double>(to - from) * (c.style + 1) /
+                                                  (xMajor ? adx : ady));
+            for (float v = from; step > 0 ? v <= to : v >= to;) {
+                const float w = static_cast<float>(static_cast<double>(v - from) * m + other + 1 -
+                                                   std::sqrt(static_cast<double>(i)));
+                PlotSmoothPoint(expected.canvas, expected.state, xMajor ? v : w, xMajor ? w : v);
+                const float next = v + step;
+                if (next == v)
+                    break;
+                v = next;
+            }
+        }
+        EXPECT_TRUE(SamePixels(drawn.canvas.Image(), expected.canvas.Image()))
+            << c.x1 << "," << c.y1;
+        EXPECT_EQ(IsAllWhite(expected.canvas.Image()), c.x1 == -3e7f) << c.x1 << "," << c.y1;
+    }
+}

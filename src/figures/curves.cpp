@@ -12,9 +12,10 @@ namespace {
 
 // Turns a spiral may make. Each turn is 360 smooth pieces, so a count typed
 // into the picker would otherwise set the number of pieces without bound (and
-// a huge one makes the turn count infinite). A hundred turns, far more than a
-// drawing can tell apart, cost some 4 ms per pointer move at the widest pen.
-constexpr double kMaxSpiralTurns = 100;
+// a huge one makes the turn count infinite). The ink grows with the turns: at
+// fifty, six pixels apart on a spiral across the start canvas's height, the
+// widest pen costs some 20 ms per pointer move there.
+constexpr double kMaxSpiralTurns = 50;
 
 // Turns of a helix. Its dots are five per pixel of the axis whatever the
 // count, and a preview jumps from one stretch of a turn that can cross the

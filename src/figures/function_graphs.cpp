@@ -1,5 +1,6 @@
 #include "figures/families.h"
 #include "figures/figure_arithmetic.h"
+#include "figures/float_loop.h"
 #include "figures/smooth_pieces.h"
 
 #include <algorithm>
@@ -27,21 +28,29 @@ std::optional<float> Single(double v)
     return static_cast<float>(v);
 }
 
-// Runs visit(v) for v = from, from + step, ... while v has not passed `to`,
-// in single precision, until visit returns false or the step no longer moves v.
+// Runs visit(v) for the values v = from, from + step, ... of a
+// single-precision walk while v has not passed `to`. visit returns how the
+// walk goes on: v itself for one step; a value further on to jump to the first
+// walk value at or beyond it (the values skipped change nothing); NaN to end.
+// The walk also ends where the step no longer moves v.
 template <typename Visit> void Walk(float from, float to, float step, Visit visit)
 {
-    if (std::isnan(from) || std::isnan(to) || std::isnan(step))
+    if (std::isnan(from) || std::isnan(to) || !(step != 0))
         return;
-    for (float v = from; step >= 0 ? v <= to : v >= to;) {
-        if (!visit(v))
+    for (float v = from; step > 0 ? v <= to : v >= to;) {
+        const double goal = visit(v);
+        float next = v + step;
+        if (std::isnan(goal) || next == v)
             return;
-        const float next = v + step;
-        if (next == v)
-            return;
+        if (step > 0 && goal > next)
+            next = WalkForward(next, step, goal);
+        else if (step < 0 && goal < next)
+            next = -WalkForward(-next, -step, -goal);
         v = next;
     }
 }
+
+constexpr double kEnd = std::numeric_limits<double>::quiet_NaN();
 
 // y = oy - (x - a)^n around the origin O = (ox, oy), cut at half the drag
 // height from oy. A straight line (n = 1) is measured from the middle row
@@ -72,18 +81,19 @@ struct PowerGraph
 
 // One half of the graph, from the origin's column toward `to`. Each point
 // kept joins the previous one (the origin at first); points cut off leave the
-// previous one in place. The walk skips what lies before the bitmap (the
+// previous one in place. The walk jumps over what lies before the bitmap (the
 // points kept there form one run, whose last piece the margin still holds)
 // and ends past it: beyond, pieces join points off the bitmap, but for the
-// first piece from the origin of a straight line, which is still sought.
+// first piece from the origin of a straight line, which it jumps ahead to.
 void DrawPowerHalf(Figure& f, const PowerGraph& g, float to, float step)
 {
     const Band band = ColumnsNear(f, 0);
+    const double before = step > 0 ? band.low - 2 : band.high + 2;
     Pt previous = g.origin;
     bool kept = false;
-    Walk(g.origin.x, to, step, [&](float x) {
-        if (step > 0 ? x < band.low - 2 : x > band.high + 2)
-            return true;
+    Walk(g.origin.x, to, step, [&](float x) -> double {
+        if (step > 0 ? x < before : x > before)
+            return before;
         const double u = g.U(x);
         if (const std::optional<Pt> point = g.PointAt(x, u)) {
             SmoothPiece(f, previous, *point);
@@ -91,8 +101,11 @@ void DrawPowerHalf(Figure& f, const PowerGraph& g, float to, float step)
             kept = true;
         }
         if (step > 0 ? x <= band.high : x >= band.low)
-            return true;
-        return !kept && g.n == 1 && (step > 0 ? u < g.height : u > -g.height);
+            return x;
+        // The line's points lie where |x - ox - b| < |DY| / 2.
+        if (kept || g.n != 1 || (step > 0 ? u >= g.height : u <= -g.height))
+            return kEnd;
+        return static_cast<double>(g.origin.x) + g.b - step * (g.height + 2);
     });
 }
 
@@ -147,9 +160,9 @@ void DrawExponentialGraph(Figure& f)
     std::optional<float> previousY;
     float previousX = 0;
     bool first = true;
-    Walk(f.Left(), static_cast<float>(left + w), 1, [&](float x) {
+    Walk(f.Left(), static_cast<float>(left + w), 1, [&](float x) -> double {
         if (x < band.low - 2)
-            return true;
+            return band.low - 2;
         const std::optional<float> y = yAt(x);
         // The first point walked starts the curve: at the left edge the piece
         // into it has no length, further right it lies off the bitmap.
@@ -158,7 +171,7 @@ void DrawExponentialGraph(Figure& f)
         first = false;
         previousX = x;
         previousY = y;
-        return x <= band.high;
+        return x <= band.high ? x : kEnd;
     });
 }
 

@@ -104,13 +104,20 @@ template <typename Body> void SampleLoop(float from, float to, float step, Body 
 // One pass of a line along its main axis, from `from` to `to`; the other
 // coordinate follows the slope m from `otherStart`, shifted across the line
 // by 1 - root (root = sqrt of the pass number).
-// Once the main coordinate has left the bitmap in the direction of travel no
-// later sample can touch it, and the pass ends there.
+// Samples whose main coordinate lies off the bitmap touch none of it: a line
+// coming in from far off starts at the first of its samples that can, the
+// very value its walk reaches step by step; once the main coordinate has left
+// the bitmap in the direction of travel the pass ends.
 template <typename PlotAt>
 void LinePass(float from, float to, float step, float otherStart, double m, double root,
               int mainSize, PlotAt plotAt)
 {
-    SampleLoop(from, to, step, [&](float v) {
+    float start = from;
+    if (step > 0 && from < -3)
+        start = WalkForward(from, step, -3);
+    else if (step < 0 && from > mainSize + 2)
+        start = -WalkForward(-from, -step, -(mainSize + 2.0));
+    SampleLoop(start, to, step, [&](float v) {
         if (step > 0 ? v > mainSize + 1.0f : v < -2.0f)
             return false;
         const float w =
