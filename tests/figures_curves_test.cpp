@@ -1,6 +1,6 @@
 #include "figure_drag_support.h"
 #include "figures/families.h"
-#include "figures/float_loop.h"
+#include "raster/float_walk.h"
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 #include "figures/figure_arithmetic.h"
 #include "figures/float_loop.h"
 #include "figures/smooth_pieces.h"
+#include "raster/float_walk.h"
 
 #include <algorithm>
 #include <cmath>

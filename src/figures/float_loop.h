@@ -1,7 +1,5 @@
 #pragma once
 
-#include "raster/float_walk.h"
-
 #include <cmath>
 
 namespace lanqing {

@@ -16,9 +16,9 @@ template <typename Draw> void SmoothDotted(Figure& f, Draw draw)
     f.state.PenStyle = static_cast<std::int16_t>(f.canvas.DrawStyle);
 }
 
-// Canvas parts keep the user's style aside while they draw dotted, or, for
-// "dotted if down", only when the drag goes down (the hidden side faces the
-// viewer from below then).
+// Canvas parts keep the user's style aside while they draw dotted. The wedges
+// dot their hidden edges only when dragged down; dragged up they show every
+// edge in the user's style.
 template <typename Draw> void CanvasDotted(Figure& f, bool dotted, Draw draw)
 {
     const int style = f.canvas.DrawStyle;
