@@ -77,7 +77,14 @@ constexpr IconDrag kMeterApparatusDrags[] = {
 
 // Curves, solids and lenses (tools 102-129).
 constexpr IconDrag kCurveSolidDrags[] = {
-    {0, {}, {}},
+    {102, {6, 6}, {58, 58}},     {103, {6, 6}, {58, 58}},       {104, {8, 6}, {56, 58}},
+    {105, {6, 8}, {58, 56}},     {106, {6, 4}, {58, 10}},       {107, {30, 2}, {48, 62}},
+    {108, {32, kLo}, {52, kHi}}, {109, {32, 32}, {52, 50}},     {110, {6, 6}, {58, 58}},
+    {111, {8, 18}, {56, 46}},    {112, {6, 16}, {58, 46}},      {113, {8, 6}, {56, 56}},
+    {114, {kLo, 12}, {kHi, 52}}, {115, {kLo, kLo}, {kHi, kHi}}, {116, {6, 6}, {58, 58}},
+    {117, {32, 32}, {58, 40}},   {118, {kLo, kLo}, {kHi, kHi}}, {119, {kLo, kLo}, {kHi, kHi}},
+    {126, {16, kLo}, {48, kHi}}, {127, {24, kLo}, {40, kHi}},   {128, {18, kLo}, {46, kHi}},
+    {129, {24, kLo}, {40, kHi}},
 };
 
 // Scenes (tools 152-164). The people take their size from the drag's height

@@ -18,10 +18,15 @@ std::span<const FigureEntry> CellsSwitchesFigures();     // tools 76-80
 std::span<const FigureEntry> MeterFigures();             // tools 81-83
 std::span<const FigureEntry> ApparatusFigures();         // tools 84-89
 std::span<const FigureEntry> ComponentFigures();         // tools 96-100
-std::span<const FigureEntry> CurveFigures();             // tools 102-108, 117-119
-std::span<const FigureEntry> SolidsLensesFigures();      // tools 109-116, 126-129
+std::span<const FigureEntry> CurveFigures();             // tools 102-108, 117
+std::span<const FigureEntry> FunctionGraphFigures();     // tools 118, 119
+std::span<const FigureEntry> SolidFigures();             // tools 109-116
+std::span<const FigureEntry> LensFigures();              // tools 126-129
 std::span<const FigureEntry> SceneFigures();             // tools 152-154, 164
 std::span<const FigureEntry> VehicleFigures();           // tools 155, 156
 std::span<const FigureEntry> PeopleFigures();            // tools 157-163
+
+// The coordinate system of tool 16, which the function graphs draw first.
+void DrawFullAxes(Figure& f);
 
 } // namespace lanqing

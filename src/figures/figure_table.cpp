@@ -20,8 +20,8 @@ constexpr Family kFamilies[] = {
     MeterFigures,
     ApparatusFigures,
     ComponentFigures,
-    CurveFigures,
-    SolidsLensesFigures,
+    CurveFigures, FunctionGraphFigures,
+    SolidFigures, LensFigures,
     SceneFigures, VehicleFigures, PeopleFigures,
 };
 // clang-format on
