@@ -1,3 +1,4 @@
+#include "accessories/maker_info.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "batch/batch.h"
@@ -95,6 +96,8 @@ int RunWindow(int argc, char** argv, const QString& file)
         app.installTranslator(&qtTranslations);
     // This face holds every symbol the program shows.
     app.setFont(QFont(QStringLiteral("WenQuanYi Zen Hei"), 9));
+    // The desktop finds the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(lanqing::DesktopId);
     lanqing::ImageDraw window;
     window.show();
     if (!file.isEmpty())
