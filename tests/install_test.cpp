@@ -44,12 +44,14 @@ QString Entry(const QString& text, const QString& key)
 
 TEST(Install, PutsTheProgramItsMenuEntryIconAndDescriptionInTheXdgPlaces)
 {
-    QTemporaryDir prefix;
+    QTemporaryDir folder;
+    // A blank and a percent sign in the prefix, as a user's folder may have.
+    const QString prefix = folder.filePath(QStringLiteral("my 100% prefix"));
     const Ran install = RunTool(QStringLiteral(LANQING_CMAKE),
                                 {QStringLiteral("--install"), QStringLiteral(LANQING_BUILD_DIR),
-                                 QStringLiteral("--prefix"), prefix.path()});
+                                 QStringLiteral("--prefix"), prefix});
     ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
-    const QDir root(prefix.path());
+    const QDir root(prefix);
     const QString id = QStringLiteral(LANQING_DESKTOP_ID);
 
     const QString program = root.filePath(QStringLiteral("bin/lanqing"));
@@ -65,7 +67,10 @@ TEST(Install, PutsTheProgramItsMenuEntryIconAndDescriptionInTheXdgPlaces)
     EXPECT_EQ(Entry(entry, QStringLiteral("Name")), QStringLiteral("Lanqing"));
     EXPECT_EQ(Entry(entry, QStringLiteral("Name[zh_CN]")), QStringLiteral("岚青"));
     EXPECT_EQ(Entry(entry, QStringLiteral("Icon")), id);
-    EXPECT_EQ(Entry(entry, QStringLiteral("Exec")).section(u' ', 0, 0), QStringLiteral("lanqing"));
+    // The full path, quoted: the entry works without the prefix on the PATH.
+    QString exec = program;
+    exec.replace(u'%', QStringLiteral("%%"));
+    EXPECT_EQ(Entry(entry, QStringLiteral("Exec")), QStringLiteral("\"%1\" %f").arg(exec));
 
     const QString icons = root.filePath(QStringLiteral("share/icons/hicolor"));
     QFile svg(icons + QStringLiteral("/scalable/apps/%1.svg").arg(id));
