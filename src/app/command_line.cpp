@@ -153,8 +153,8 @@ bool HasDesktopSession(const QString& platformArgument)
 
 QString NoDesktopSessionText()
 {
-    return QStringLiteral("lanqing: the drawing window needs a desktop session, and none was "
-                          "found (no display); 'lanqing --batch SCRIPT' draws without one\n");
+    return QStringLiteral("lanqing: the drawing window needs a desktop session, and no display "
+                          "could be reached; 'lanqing --batch SCRIPT' draws without one\n");
 }
 
 } // namespace lanqing

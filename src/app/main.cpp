@@ -64,8 +64,9 @@ struct StartMessages
     static void End()
     {
         starting = false;
+        qInstallMessageHandler(previous);
         for (const auto& [type, text] : held)
-            previous(type, QMessageLogContext(), text);
+            qt_message_output(type, QMessageLogContext(), text);
         held.clear();
     }
 };
