@@ -168,6 +168,7 @@ TEST(PictureFiles, ReadsBitmapJpegIconAndMetafileByContent)
         {"bitmap-named.jpg", Encoded(HalfRed(50, 40), "BMP"), {50, 40}},
         {"a.png", Encoded(HalfRed(50, 40), "PNG"), {50, 40}},
         {"a.gif", HalfRedGif(50, 40), {50, 40}},
+        {"padded.gif", HalfRedGif(50, 40) + QByteArray(5, '\0'), {50, 40}},
         {"png-named.bmp", Encoded(HalfRed(50, 40), "PNG"), {50, 40}},
     };
     for (const Case& c : kCases) {

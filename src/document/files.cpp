@@ -86,9 +86,13 @@ QString CheckPng(const QByteArray& d)
     return d.indexOf(QByteArrayView("IEND", 4)) < 0 ? kDamaged : QString();
 }
 
+// Zero bytes after the trailer are padding, not damage.
 QString CheckGif(const QByteArray& d)
 {
-    return d.endsWith(';') ? QString() : kDamaged;
+    qsizetype end = d.size();
+    while (end > 0 && d[end - 1] == '\0')
+        --end;
+    return end > 0 && d[end - 1] == ';' ? QString() : kDamaged;
 }
 
 QImage Decode(const QByteArray& data, const char* format, qint64 maxPixels, QString* why)
@@ -239,11 +243,6 @@ bool SavePicture(const QImage& picture, const QString& path, PictureFormat forma
                      .arg(path, file.error() != QFileDevice::NoError ? file.errorString()
                                                                      : writer.errorString());
     return ok;
-}
-
-bool SavePictureBmp(const QImage& picture, const QString& path, QString* error)
-{
-    return SavePicture(picture, path, PictureFormat::Bmp, error);
 }
 
 PictureFormat FormatForName(const QString& path)

@@ -45,7 +45,6 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels);
 // Writes the picture in `format` under exactly this name. An existing file is
 // replaced only once the new one is completely written.
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error);
-bool SavePictureBmp(const QImage& picture, const QString& path, QString* error);
 // PNG for a name ending in ".png" (any case), BMP otherwise.
 PictureFormat FormatForName(const QString& path);
 // A name chosen in the save dialog under the filter `filter` (as the dialog
