@@ -8,7 +8,8 @@ build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglx-dev libopengl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-wqy-zenhei
-xvfb xauth
+xvfb xauth xclip
+desktop-file-utils appstream
 "
 
 missing=""

@@ -85,6 +85,25 @@ save %1
     EXPECT_EQ(CountNonWhite(saved, QRect(0, 45, 90, 55)), 0) << "a selection draws nothing";
 }
 
+TEST(BatchMode, SaveWritesPngForAPngNameAndBitmapsOtherwise)
+{
+    QTemporaryDir dir;
+    const QString script = QStringLiteral("tool 10\ndrag 20 20 80 60\nsave %1/a.png\n"
+                                          "save %1/b.PNG\nsave %1/c\nsave %1/d.bmp\n")
+                               .arg(dir.path());
+    BatchRunner runner;
+    QString error;
+    ASSERT_TRUE(runner.RunScript(script, QStringLiteral("s.txt"), &error)) << error.toStdString();
+    const std::pair<const char*, const char*> kFiles[] = {
+        {"a.png", "\x89PN"}, {"b.PNG", "\x89PN"}, {"c", "BM"}, {"d.bmp", "BM"}};
+    for (const auto& [name, magic] : kFiles) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_TRUE(f.read(qstrlen(magic)) == magic) << name;
+        EXPECT_TRUE(SamePixels(QImage(f.fileName()), runner.editor().CanvasImage())) << name;
+    }
+}
+
 TEST(BatchMode, BadScriptsNameTheLineAndFail)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace lanqing;
 using namespace lanqing::test;
@@ -148,6 +149,45 @@ TEST_F(CanvasFrameTest, ScrollBarsOpenWhenTheCanvasOutgrowsTheFrame)
     window.resize(1400, 1000);
     EXPECT_FALSE(hscr->isEnabled());
     EXPECT_EQ(Canvas()->pos(), QPoint(0, 0));
+}
+
+TEST_F(CanvasFrameTest, TheWheelScrollsTheCanvasAndShiftTurnsItSideways)
+{
+    window.show();
+    const auto* hscr = Child<QScrollBar>("HScr");
+    const auto* vscr = Child<QScrollBar>("VScr");
+    auto wheel = [](QWidget* over, QPoint notches, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(), notches * 120,
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(over, &event);
+    };
+    wheel(Canvas(), {0, -1}, Qt::NoModifier);
+    EXPECT_EQ(Canvas()->pos(), QPoint(0, 0)) << "a canvas that fits stays";
+
+    editor.ResizeCanvas(2000, 1500);
+    const int step = CanvasFrame::WheelStep();
+    ASSERT_GT(step, 0);
+    struct Case
+    {
+        QPoint notches;
+        Qt::KeyboardModifiers modifiers;
+        QPoint scrolled; // by this many steps
+    };
+    const Case kCases[] = {
+        {{0, -1}, Qt::NoModifier, {0, 1}},      {{0, -2}, Qt::NoModifier, {0, 3}},
+        {{0, 1}, Qt::NoModifier, {0, 2}},       {{0, -1}, Qt::ShiftModifier, {1, 2}},
+        {{-1, 0}, Qt::NoModifier, {2, 2}},      {{0, 1}, Qt::ShiftModifier, {1, 2}},
+        {{0, -1}, Qt::ControlModifier, {1, 2}},
+    };
+    for (const Case& c : kCases) {
+        // Over the canvas and over a selection frame alike, the frame scrolls.
+        wheel(Canvas(), c.notches, c.modifiers);
+        EXPECT_EQ(QPoint(hscr->value(), vscr->value()), c.scrolled * step)
+            << c.notches.x() << "," << c.notches.y();
+        EXPECT_EQ(Canvas()->pos(), -c.scrolled * step);
+    }
+    wheel(Canvas(), {0, 1000}, Qt::NoModifier);
+    EXPECT_EQ(vscr->value(), 0) << "the bars keep to their range";
 }
 
 TEST_F(CanvasFrameTest, HandlesShowWithTheFocusAndDragTheCanvasEdges)

@@ -81,6 +81,67 @@ QByteArray HugeJpegHeader()
     return d;
 }
 
+// The checksum of a PNG chunk.
+quint32 Crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (char c : data) {
+        crc ^= uchar(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A GIF of a picture in up to four colours, drawn from `colours`. The code
+// table is cleared after every second pixel, so every code keeps three bits.
+QByteArray Gif(const QImage& image, const QList<QRgb>& colours)
+{
+    QByteArray d("GIF89a");
+    auto u16 = [&d](int v) { d.append(char(v & 0xFF)).append(char(v >> 8)); };
+    u16(image.width());
+    u16(image.height());
+    d.append(char(0xF1)).append('\0').append('\0'); // a global table of four colours
+    for (int i = 0; i < 4; ++i) {
+        const QRgb c = colours.value(i);
+        d.append(char(qRed(c))).append(char(qGreen(c))).append(char(qBlue(c)));
+    }
+    d.append(',');
+    u16(0);
+    u16(0);
+    u16(image.width());
+    u16(image.height());
+    d.append('\0').append(char(2)); // no local table; two-bit pixels
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    auto put = [&](int code) {
+        bits |= quint32(code) << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8)
+            codes.append(char(bits & 0xFF));
+    };
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x, ++n) {
+            if (n % 2 == 0)
+                put(4);
+            put(int(colours.indexOf(image.pixel(x, y) | 0xFF000000)));
+        }
+    put(5);
+    if (count > 0)
+        codes.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        d.append(char(block.size())).append(block);
+    }
+    return d.append('\0').append(';');
+}
+
+QByteArray HalfRedGif(int width, int height)
+{
+    return Gif(HalfRed(width, height), {qRgb(255, 0, 0), qRgb(255, 255, 255)});
+}
+
 } // namespace
 
 TEST(PictureFiles, ReadsBitmapJpegIconAndMetafileByContent)
@@ -105,6 +166,10 @@ TEST(PictureFiles, ReadsBitmapJpegIconAndMetafileByContent)
         {"a.ico", Encoded(icon, "ICO"), {32, 32}},
         {"a.wmf", wmf.Placeable(0, 0, 50, 40, 96), {50, 40}},
         {"bitmap-named.jpg", Encoded(HalfRed(50, 40), "BMP"), {50, 40}},
+        {"a.png", Encoded(HalfRed(50, 40), "PNG"), {50, 40}},
+        {"a.gif", HalfRedGif(50, 40), {50, 40}},
+        {"padded.gif", HalfRedGif(50, 40) + QByteArray(5, '\0'), {50, 40}},
+        {"png-named.bmp", Encoded(HalfRed(50, 40), "PNG"), {50, 40}},
     };
     for (const Case& c : kCases) {
         QString error;
@@ -122,6 +187,14 @@ TEST(PictureFiles, UnreadableFilesGiveAMessageNamingTheFile)
     const QByteArray bmp = Encoded(HalfRed(50, 40), "BMP");
     const QByteArray jpg = Encoded(HalfRed(50, 40), "JPG");
     const QByteArray ico = Encoded(HalfRed(32, 32), "ICO");
+    const QByteArray png = Encoded(HalfRed(50, 40), "PNG");
+    const QByteArray gif = HalfRedGif(50, 40);
+    QByteArray hugePng = png;
+    for (int at : {16, 20}) // the width and height of the header chunk
+        hugePng.replace(at, 4, QByteArray("\x00\x01\x86\xA0", 4));
+    const quint32 crc = Crc32(hugePng.mid(12, 17));
+    for (int b = 0; b < 4; ++b)
+        hugePng[29 + b] = char(crc >> (24 - 8 * b));
     const QByteArray wmf = WmfBuilder().Record(0x041B, {40, 25, 0, 0}).Placeable(0, 0, 50, 40, 96);
     struct Case
     {
@@ -136,6 +209,9 @@ TEST(PictureFiles, UnreadableFilesGiveAMessageNamingTheFile)
         {"header.bmp", bmp.left(20), "损坏"},
         {"cut.jpg", jpg.left(jpg.size() * 9 / 10), "损坏"},
         {"cut.ico", ico.left(ico.size() / 2), "损坏"},
+        {"cut.png", png.left(png.size() * 2 / 3), "损坏"},
+        {"cut.gif", gif.left(gif.size() * 2 / 3), "损坏"},
+        {"huge.png", hugePng, "太大"},
         {"cut.wmf", wmf.left(wmf.size() - 4), "不完整"},
         {"huge.bmp", HugeBitmapHeader(), "太大"},
         {"huge.jpg", HugeJpegHeader(), "太大"},
@@ -178,6 +254,68 @@ TEST(PictureFiles, SaveWritesABitmapUnderExactlyTheGivenName)
     EXPECT_TRUE(f.read(2) == "BM");
     EXPECT_TRUE(SamePixels(QImage(path, "BMP"), editor.CanvasImage()));
     EXPECT_EQ(editor.ws().caption, QStringLiteral("※岚青※～～") + path);
+}
+
+TEST(PictureFiles, TheSaveFilterChoosesTheFormatAndGivesPngNamesTheirSuffix)
+{
+    const QStringList filters = DialogFilters(kSaveDialogFilters);
+    ASSERT_EQ(filters,
+              QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)")}));
+    EXPECT_EQ(DialogFilters(kOpenDialogFilters).mid(0, 4), DialogFilters(kOpenDialogFilter))
+        << "the bitmap filters come first";
+    struct Case
+    {
+        int filter;
+        const char* name;
+        const char* written;
+        PictureFormat format;
+    };
+    const Case kCases[] = {
+        {0, "/d/drawing", "/d/drawing", PictureFormat::Bmp},
+        {0, "/d/drawing.png", "/d/drawing.png", PictureFormat::Bmp},
+        {1, "/d/drawing", "/d/drawing.png", PictureFormat::Png},
+        {1, "/d.v1/drawing", "/d.v1/drawing.png", PictureFormat::Png},
+        {1, "/d/drawing.PNG", "/d/drawing.PNG", PictureFormat::Png},
+        {1, "/d/drawing.bmp", "/d/drawing.bmp", PictureFormat::Png},
+    };
+    for (const Case& c : kCases) {
+        const SaveTarget t = SaveTargetFor(QString::fromUtf8(c.name), filters[c.filter]);
+        EXPECT_EQ(t.path, QString::fromUtf8(c.written)) << c.name;
+        EXPECT_EQ(t.format, c.format) << c.name;
+    }
+}
+
+TEST(PictureFiles, PngSavesKeepEveryPixelAndOpenAgain)
+{
+    struct PngChoice : UserQuestions
+    {
+        QString path;
+        Answer AskSaveChanges(bool) override { return Answer::No; }
+        std::optional<QString> AskOpenFileName() override { return std::nullopt; }
+        std::optional<QString> AskSaveFileName() override { return std::nullopt; }
+        std::optional<SaveTarget> AskSaveTarget() override
+        {
+            return SaveTarget{path, PictureFormat::Png};
+        }
+        void ShowError(const QString&) override {}
+    };
+    QTemporaryDir dir;
+    PngChoice choice;
+    choice.path = dir.filePath(QStringLiteral("drawing.png"));
+    Editor editor(&choice);
+    editor.ws().canvas.ForeColor = 0x00336699;
+    editor.ws().canvas.FilledBox({10, 10}, {40, 30});
+    editor.ws().canvas.Line({0, 219}, {599, 0});
+    ASSERT_TRUE(editor.SaveImage());
+    QFile f(choice.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(8) == "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(editor.ws().caption, QStringLiteral("※岚青※～～") + choice.path);
+
+    Editor reader;
+    QString error;
+    ASSERT_TRUE(reader.OpenFile(choice.path, &error)) << error.toStdString();
+    EXPECT_TRUE(SamePixels(reader.CanvasImage(), editor.CanvasImage()));
 }
 
 // A write that fails half-way (here: the file size limit a full disk would

@@ -5,6 +5,7 @@
 #include "platform/shell.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
@@ -143,3 +144,27 @@ TEST(HelpWindows, HistoryListsEveryVersionNewestFirstWithFullWidthNumbers)
 }
 
 #include "help_windows_test.moc"
+
+// The guide on top of the description window is the README's: neither can
+// change without the other.
+TEST(HelpWindows, TheGuideOnTopIsTheReadmesAndLeavesTheBoxesBelowInPlace)
+{
+    ReadMeWindow window;
+    const auto* usage = window.findChild<QTextEdit*>("TxtUsage");
+    ASSERT_NE(usage, nullptr);
+    EXPECT_EQ(usage->toPlainText(), ReadMeWindow::UsageText());
+    EXPECT_TRUE(ReadMeWindow::UsageText().startsWith(QStringLiteral("使用方法：\n1．")));
+    const QWidget* frame = window.findChild<QWidget*>("Frame1");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->size(), QSize(518, 135));
+    EXPECT_GE(frame->y(), usage->geometry().bottom());
+    EXPECT_EQ(window.findChild<QTextEdit*>("TxtAbout")->geometry(), QRect(4, 10, 205, 121));
+    EXPECT_EQ(window.findChild<QTextEdit*>("Text1")->geometry(), QRect(208, 10, 305, 121));
+    EXPECT_EQ(window.findChild<QTextEdit*>("TxtAbout")->parentWidget(), frame);
+
+    QFile readme(QStringLiteral(LANQING_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    for (const QString& line : ReadMeWindow::UsageText().split(u'\n'))
+        EXPECT_TRUE(text.contains(line)) << "README: " << line.toStdString();
+}

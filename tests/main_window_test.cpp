@@ -327,3 +327,72 @@ TEST_F(MainWindow, MinimisingHidesTheColourPaletteAndClearsItsCheckMark)
     EXPECT_EQ(window.ColourPalette(), nullptr);
     EXPECT_FALSE(Bar(QStringLiteral("颜色"))->isChecked());
 }
+
+TEST_F(MainWindow, CommandsWithoutAKeyOfTheirOwnTakeTheDesktopsUsualOne)
+{
+    struct Key
+    {
+        const char* menuItem;
+        const char* shown; // the first key, shown in the menu
+    };
+    constexpr Key kKeys[] = {
+        {"Menu_File_New", "Ctrl+N"},  {"Menu_File_Open", "Ctrl+O"},   {"Menu_File_Save", "Ctrl+S"},
+        {"Menu_Edit_Undo", "Ctrl+Z"}, {"Menu_Edit_Redo", "Ctrl+Y"},   {"Menu_Edit_Copy", "Ctrl+C"},
+        {"Menu_Edit_Cut", "Ctrl+X"},  {"Menu_Edit_Paster", "Ctrl+V"}, {"Menu_Edit_Del", "Del"},
+        {"Menu_Help_help", "F1"},
+    };
+    for (const Key& k : kKeys)
+        EXPECT_EQ(Menu(k.menuItem)->shortcut(), QKeySequence(QString::fromLatin1(k.shown)))
+            << k.menuItem;
+    // A key bound twice does nothing at all.
+    QList<QKeySequence> seen;
+    for (const QAction* a : window.findChildren<QAction*>()) {
+        for (const QKeySequence& key : a->shortcuts()) {
+            EXPECT_FALSE(seen.contains(key)) << key.toString().toStdString();
+            seen << key;
+        }
+    }
+
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QImage blank = editor.CanvasImage();
+    Tool(7)->click();
+    Drag({20, 20}, {120, 90});
+    const QImage drawn = editor.CanvasImage();
+    QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), blank)) << "Ctrl+Z undoes";
+    QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+Y")));
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), drawn)) << "Ctrl+Y redoes";
+    QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), drawn)) << "nothing left to redo";
+
+    questions.answer = Answer::No;
+    QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(questions.saveQuestions, 1) << "Ctrl+N is New image";
+    EXPECT_TRUE(IsAllWhite(editor.CanvasImage()));
+    QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(questions.saveDialogs, 1) << "Ctrl+S is Save";
+}
+
+TEST_F(MainWindow, APictureNamedAtStartOpensAsOpenWouldOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    QImage picture(700, 100, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString path = dir.filePath(QStringLiteral("start.png"));
+    ASSERT_TRUE(picture.save(path));
+
+    window.OpenAtStart(path);
+    EXPECT_TRUE(questions.errors.isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("※岚青※～～") + path);
+    EXPECT_TRUE(ws.state.ImageChanged);
+    EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220));
+    EXPECT_EQ(editor.CanvasImage().pixel(699, 99), QColor(Qt::blue).rgb());
+
+    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
+    window.OpenAtStart(missing);
+    ASSERT_EQ(questions.errors.size(), 1);
+    EXPECT_TRUE(questions.errors[0].contains(missing));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("※岚青※～～") + path) << "nothing changed";
+}

@@ -73,19 +73,23 @@ QString ValueOf(const QString& entry, const QString& key)
     return {};
 }
 
-// HOME and the XDG configuration folder pointed at a temporary folder for
-// the length of a test.
+// HOME and the XDG configuration folder pointed at a temporary folder, and
+// the PATH at an empty folder in it, for the length of a test.
 class TemporaryHome
 {
   public:
-    TemporaryHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME"))
+    TemporaryHome()
+        : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")), path_(qgetenv("PATH"))
     {
         qputenv("HOME", QFile::encodeName(dir.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral(".config"))));
+        QDir(dir.path()).mkdir(QStringLiteral("path"));
+        qputenv("PATH", QFile::encodeName(dir.filePath(QStringLiteral("path"))));
     }
     ~TemporaryHome()
     {
         qputenv("HOME", home_);
+        qputenv("PATH", path_);
         if (config_.isEmpty())
             qunsetenv("XDG_CONFIG_HOME");
         else
@@ -94,8 +98,26 @@ class TemporaryHome
     QTemporaryDir dir;
 
   private:
-    QByteArray home_, config_;
+    QByteArray home_, config_, path_;
 };
+
+// An executable file named "lanqing" in `prefix`/bin, with the menu entry
+// of an installed copy beside it when `withEntry`.
+QString FakeProgram(const QString& prefix, bool withEntry)
+{
+    QDir().mkpath(prefix + QStringLiteral("/bin"));
+    const QString program = prefix + QStringLiteral("/bin/lanqing");
+    QFile f(program);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n");
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    if (withEntry) {
+        QDir().mkpath(prefix + QStringLiteral("/share/applications"));
+        QFile entry(prefix + QStringLiteral("/share/applications/%1.desktop").arg(DesktopId));
+        entry.open(QIODevice::WriteOnly);
+    }
+    return program;
+}
 
 } // namespace
 
@@ -188,5 +210,40 @@ TEST(DesktopShortcut, GoesIntoTheUsersDesktopFolderCreatingIt)
         ASSERT_FALSE(entry.isEmpty()) << path.toStdString();
         EXPECT_EQ(ParseExec(ValueOf(entry, QStringLiteral("Exec"))),
                   QStringList{QCoreApplication::applicationFilePath()});
+    }
+}
+
+// From the build folder, the shortcut starts the installed program when
+// there is one (on the PATH or in ~/.local/bin), with its own icon.
+TEST(DesktopShortcut, PointsAtTheInstalledProgramWhenThereIsOne)
+{
+    struct Case
+    {
+        const char* prefix; // under the temporary home; nullptr: nothing installed
+        bool withEntry;
+        bool onPath;
+        bool used;
+    };
+    constexpr Case kCases[] = {
+        {nullptr, false, false, false},    {"usr", true, true, true},
+        {".local", true, false, true},     {"other", false, true, false},
+        {"elsewhere", true, false, false},
+    };
+    for (const Case& c : kCases) {
+        TemporaryHome home;
+        QString program;
+        if (c.prefix) {
+            program = FakeProgram(home.dir.filePath(QString::fromLatin1(c.prefix)), c.withEntry);
+            if (c.onPath)
+                qputenv("PATH", QFile::encodeName(QFileInfo(program).absolutePath()));
+        }
+        CreateDesktopShortcut();
+        const QString entry = ReadText(home.dir.filePath(QStringLiteral("Desktop/岚青.desktop")));
+        const QString expected = c.used ? program : QCoreApplication::applicationFilePath();
+        EXPECT_EQ(ParseExec(ValueOf(entry, QStringLiteral("Exec"))), QStringList{expected})
+            << (c.prefix ? c.prefix : "none");
+        EXPECT_EQ(ValueOf(entry, QStringLiteral("Icon")),
+                  c.used ? DesktopId : QStringLiteral("applications-graphics"));
+        EXPECT_EQ(InstalledProgram(), c.used ? program : QString());
     }
 }

@@ -126,6 +126,31 @@ TEST_F(TextWindowTest, OkKeepsTheEntryForTheNextClickAndCancelForgetsIt)
     EXPECT_EQ(Combo("Combo1")->currentText(), QStringLiteral("10"));
 }
 
+TEST_F(TextWindowTest, EnterMeansOkAndEscCancelInEitherBox)
+{
+    struct Case
+    {
+        const char* box;
+        Qt::Key key;
+        bool kept;
+    };
+    constexpr Case kCases[] = {{"Txt", Qt::Key_Return, true},
+                               {"Txt", Qt::Key_Enter, true},
+                               {"Combo1", Qt::Key_Return, true},
+                               {"Txt", Qt::Key_Escape, false},
+                               {"Combo1", Qt::Key_Escape, false}};
+    for (const Case& c : kCases) {
+        const QImage before = editor.CanvasImage();
+        ClickCanvas(40, 40 + 20 * int(&c - kCases));
+        QTest::keyClicks(Entry(), QStringLiteral("F"));
+        QTest::keyClick(Combo(c.box)->lineEdit(), c.key);
+        EXPECT_FALSE(window->isVisible()) << c.box << " " << c.key;
+        EXPECT_EQ(!test::SamePixels(editor.CanvasImage(), before), c.kept) << c.box << " " << c.key;
+        EXPECT_EQ(editor.ws().text.Window,
+                  c.kept ? TextWindowState::Hidden : TextWindowState::Absent);
+    }
+}
+
 TEST_F(TextWindowTest, AClickMovesItIntoTheMainWindowsCornerWithTheFocusInTheEntry)
 {
     ClickCanvas(40, 40);

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -63,4 +67,62 @@ TEST(WindowQuestions, OnlyAQuestionWithCancelCanBeDismissed)
     attempt = {};
     EXPECT_EQ(AskAndTry(true, QMessageBox::No, &attempt), Answer::Cancel);
     EXPECT_FALSE(attempt.openAfterEscape) << "Esc answers Cancel where there is one";
+}
+
+// The save dialog offers PNG after the bitmap filter, gives a bare name the
+// PNG suffix under that filter, and every dialog starts in the folder of the
+// file chosen last, also in a later run.
+TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
+{
+    QTemporaryDir settings, docs;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QDir(docs.path()).mkdir(QStringLiteral("sub"));
+    RememberFileFolder(docs.filePath(QStringLiteral("old.bmp")));
+    QWidget window;
+    window.show();
+    WindowQuestions questions(&window);
+
+    struct Seen
+    {
+        QString folder;
+        QStringList filters;
+    } seen;
+    auto answer = [&seen](const QString& file, int filter) {
+        QTimer::singleShot(0, [&seen, file, filter] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = {dialog->directory().absolutePath(), dialog->nameFilters()};
+            dialog->selectNameFilter(seen.filters.value(filter));
+            QDialog* asDialog = dialog;
+            if (file.isEmpty()) {
+                asDialog->reject();
+                return;
+            }
+            dialog->selectFile(file);
+            asDialog->accept();
+        });
+    };
+
+    answer(docs.filePath(QStringLiteral("sub/drawing")), 1);
+    const std::optional<SaveTarget> target = questions.AskSaveTarget();
+    EXPECT_EQ(seen.folder, docs.path());
+    EXPECT_EQ(seen.filters,
+              QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)")}));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, docs.filePath(QStringLiteral("sub/drawing.png")));
+    EXPECT_EQ(target->format, PictureFormat::Png);
+
+    answer(docs.filePath(QStringLiteral("sub/plain")), 0);
+    EXPECT_EQ(questions.AskSaveFileName(), docs.filePath(QStringLiteral("sub/plain")));
+    EXPECT_EQ(seen.folder, docs.filePath(QStringLiteral("sub")));
+
+    answer(QString(), 0);
+    questions.AskOpenFileName();
+    EXPECT_EQ(seen.folder, docs.filePath(QStringLiteral("sub"))) << "the open dialog too";
+    EXPECT_EQ(seen.filters.mid(4),
+              QStringList({QStringLiteral("PNG图像 (*.png)"), QStringLiteral("GIF图像 (*.gif)")}));
+
+    RememberFileFolder(docs.filePath(QStringLiteral("gone/x.bmp")));
+    EXPECT_EQ(LastFileFolder(), QString()) << "a folder that is gone is not offered";
 }

@@ -35,7 +35,8 @@ struct ScriptedQuestions : UserQuestions
         ++saveDialogs;
         return savePath;
     }
-    void ShowError(const QString&) override {}
+    void ShowError(const QString& message) override { errors << message; }
+    QStringList errors;
 };
 
 // A mouse event delivered straight to a widget, in its own coordinates.

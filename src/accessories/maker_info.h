@@ -18,5 +18,7 @@ inline const QString MakerPhone = QStringLiteral("13800000000");
 // The program's name and version as the help windows show them.
 inline const QString ProgramName = QStringLiteral("岚青");
 inline const QString ProgramVersion = QStringLiteral("2.00");
+// The name of the installed desktop entry and icon (reverse of the web address).
+inline const QString DesktopId = QStringLiteral("org.example.lanqing");
 
 } // namespace lanqing

@@ -2,9 +2,11 @@
 
 #include "app/canvas_widget.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +83,7 @@ CanvasFrame::CanvasFrame(Editor& editor, QWidget* parent) : QFrame(parent), edit
     client_->setBackgroundRole(QPalette::Mid);
     client_->setAutoFillBackground(true);
     canvas_ = new CanvasWidget(editor_, client_);
+    canvas_->installEventFilter(this);
 
     const ResizeHandle::Edge edges[] = {ResizeHandle::Edge::Right, ResizeHandle::Edge::Bottom,
                                         ResizeHandle::Edge::Corner};
@@ -129,6 +132,40 @@ void CanvasFrame::resizeEvent(QResizeEvent* event)
     vscr_->setGeometry(inner.width() - t, -1, t, inner.height() - t);
     hscr_->setGeometry(0, inner.height() - t, inner.width(), t);
     UpdateScrollBars();
+}
+
+int CanvasFrame::WheelStep()
+{
+    constexpr int kLinePixels = 20;
+    return QApplication::wheelScrollLines() * kLinePixels;
+}
+
+void CanvasFrame::wheelEvent(QWheelEvent* event)
+{
+    // A touchpad reports pixels; a wheel reports notches of 120.
+    QPoint d = event->pixelDelta();
+    if (d.isNull())
+        d = event->angleDelta() * WheelStep() / 120;
+    if ((event->modifiers() & Qt::ShiftModifier) && d.x() == 0)
+        d = QPoint(d.y(), 0);
+    if (d.isNull() || (event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    if (d.x() != 0 && hscr_->isEnabled())
+        hscr_->setValue(hscr_->value() - d.x());
+    if (d.y() != 0 && vscr_->isEnabled())
+        vscr_->setValue(vscr_->value() - d.y());
+    event->accept();
+}
+
+bool CanvasFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == canvas_ && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return event->isAccepted();
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 // The bars let the canvas move when it does not fit the frame, measured by

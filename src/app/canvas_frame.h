@@ -64,8 +64,16 @@ class CanvasFrame : public QFrame
     CanvasWidget* Canvas() const { return canvas_; }
     void Sync();
 
+    // Canvas pixels one notch of the mouse wheel scrolls.
+    static int WheelStep();
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The wheel scrolls the canvas up and down; with Shift, or a sideways
+    // wheel, left and right.
+    void wheelEvent(QWheelEvent* event) override;
+    // Wheel events over the canvas come here before the canvas sees them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void UpdateScrollBars();

@@ -20,20 +20,22 @@ struct CommandEntry
     Command command;
     const char* name;
     const char* caption;
+    // Keys, the one shown in the menu first. Where a command has no key of
+    // its own, the desktop's usual one (Ctrl+S, Ctrl+Z, F1…) serves.
     const char* shortcut;
     bool checkable;
 };
 
 // clang-format off
 constexpr CommandEntry kCommands[] = {
-    {Command::New, "Menu_File_New", "新建图像", nullptr, false},
-    {Command::Open, "Menu_File_Open", "打开文件", nullptr, false},
-    {Command::Save, "Menu_File_Save", "保存图像", nullptr, false},
+    {Command::New, "Menu_File_New", "新建图像", "Ctrl+N", false},
+    {Command::Open, "Menu_File_Open", "打开文件", "Ctrl+O", false},
+    {Command::Save, "Menu_File_Save", "保存图像", "Ctrl+S", false},
     {Command::Exit, "Menu_File_Exit", "退出", nullptr, false},
-    {Command::Undo, "Menu_Edit_Undo", "取消", nullptr, false},
-    {Command::Redo, "Menu_Edit_Redo", "重复", nullptr, false},
+    {Command::Undo, "Menu_Edit_Undo", "取消", "Ctrl+Z", false},
+    {Command::Redo, "Menu_Edit_Redo", "重复", "Ctrl+Y, Ctrl+Shift+Z", false},
     {Command::Copy, "Menu_Edit_Copy", "复制", "Ctrl+C", false},
-    {Command::Cut, "Menu_Edit_Cut", "剪切", nullptr, false},
+    {Command::Cut, "Menu_Edit_Cut", "剪切", "Ctrl+X", false},
     {Command::Paste, "Menu_Edit_Paster", "粘贴", "Ctrl+V", false},
     {Command::Delete, "Menu_Edit_Del", "删除", "Del", false},
     {Command::FlipH, "Menu_Rot_Sp", "水平翻转", nullptr, false},
@@ -57,7 +59,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::Palette1, "Menu_View_xz", "电场磁场", nullptr, true},
     {Command::Palette2, "Menu_View_fh", "立体几何", nullptr, true},
     {Command::Palette3, "Menu_View_hs", "综合图形", nullptr, true},
-    {Command::Help, "Menu_Help_help", "软件说明", nullptr, false},
+    {Command::Help, "Menu_Help_help", "软件说明", "F1", false},
     {Command::WebSite, "Menu_Help_web", "检查更新", nullptr, false},
     {Command::MailMe, "Menu_Help_MailME", "与我联系", nullptr, false},
     {Command::LeaveMessage, "Menu_Help_LiuYan", "给我留言", nullptr, false},
@@ -140,8 +142,12 @@ CommandSet::CommandSet(QWidget* window, std::function<void(Command)> run) : QObj
         auto* action = new QAction(QString::fromUtf8(e.caption), window);
         action->setObjectName(QString::fromLatin1(e.name));
         action->setCheckable(e.checkable);
-        if (e.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+        if (e.shortcut) {
+            QList<QKeySequence> keys;
+            for (const QString& key : QString::fromLatin1(e.shortcut).split(QStringLiteral(", ")))
+                keys << QKeySequence(key);
+            action->setShortcuts(keys);
+        }
         const Command c = e.command;
         connect(action, &QAction::triggered, this, [run, c] { run(c); });
         actions_[static_cast<std::size_t>(c)] = action;

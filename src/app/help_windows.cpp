@@ -64,6 +64,24 @@ const Release kHistory[] = {
       "增加画水平与竖直方向距离箭头功能"}},
 };
 
+// What a newcomer needs first; the README's "使用方法" holds the same lines.
+const char* const kUsage[] = {
+    "使用方法：",
+    "1．在“常用”“电磁”“立几”“综合”中选一组图形，单击图形按钮，再在画布上按住左键"
+    "拖动，松开后图形留在图中。",
+    "2．圆、椭圆、同心圆和圆环以按下点为圆心，随拖动向外扩大。",
+    "3．有的图形会弹出数字框，可设定个数、段数等；线型、填充模式和颜色在窗口下方和"
+    "“颜色”中选择。",
+    "4．填充工具要先选一种非透明的填充模式，再单击闭合图形的内部。",
+    "5．文字工具：单击画布写字的位置，输入文字，按回车确定，按Esc取消。",
+    "6．选取工具（虚线框）框出一块后，可拖动它、用方向键微移、翻转和旋转；按住Ctrl"
+    "拖动是复制；在选取框上单击右键弹出“复制、剪切、删除、取消”菜单。",
+    "7．Ctrl+S保存为BMP或PNG图像，Ctrl+C复制后可粘贴到文档或幻灯片中；Ctrl+Z取消，"
+    "Ctrl+Y重复。",
+    "8．滚轮上下滚动画布，Shift+滚轮左右滚动；单击画布后拖动右、下边的小方块可改变"
+    "画布大小。",
+};
+
 const QString kItemIndent = QStringLiteral("    ");
 // A continued item line starts under the text after "1．".
 const QString kContinuationIndent = QStringLiteral("     ");
@@ -125,22 +143,40 @@ QPointer<AboutWindow>& AboutInstance()
 
 ReadMeWindow::ReadMeWindow(QWidget* parent) : QDialog(parent, kToolWindow)
 {
+    constexpr int kUsageHeight = 196;
     setWindowTitle(QStringLiteral("软件说明"));
     setModal(false);
     setFont(SatelliteFont());
-    setFixedSize(518, 135);
+    setFixedSize(518, kUsageHeight + 135);
 
-    auto* about = MakeTextBox(this, QRect(4, 10, 205, 121), AboutText());
+    auto* usage = MakeTextBox(this, QRect(4, 10, 509, kUsageHeight - 10), UsageText());
+    usage->setObjectName(QStringLiteral("TxtUsage"));
+    usage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    usage->setLineWrapMode(QTextEdit::WidgetWidth);
+
+    // The contact lines and the history keep their places in a frame of their own.
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(0, kUsageHeight, 518, 135);
+    auto* about = MakeTextBox(frame, QRect(4, 10, 205, 121), AboutText());
     about->setObjectName(QStringLiteral("TxtAbout"));
     about->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     about->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     about->viewport()->installEventFilter(this);
     aboutView_ = about->viewport();
 
-    auto* history = MakeTextBox(this, QRect(208, 10, 305, 121), HistoryText());
+    auto* history = MakeTextBox(frame, QRect(208, 10, 305, 121), HistoryText());
     history->setObjectName(QStringLiteral("Text1"));
     history->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     history->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QString ReadMeWindow::UsageText()
+{
+    QStringList lines;
+    for (const char* line : kUsage)
+        lines << QString::fromUtf8(line);
+    return lines.join(u'\n');
 }
 
 QString ReadMeWindow::AboutText()

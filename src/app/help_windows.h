@@ -4,8 +4,9 @@
 
 namespace lanqing {
 
-// "软件说明": the program's name and the maker's contact lines (a click on
-// them opens the web site) beside the version history. Modeless, one at most.
+// "软件说明": a short guide to using the program on top; under it the
+// program's name and the maker's contact lines (a click on them opens the
+// web site) beside the version history. Modeless, one at most.
 class ReadMeWindow : public QDialog
 {
     Q_OBJECT
@@ -18,7 +19,8 @@ class ReadMeWindow : public QDialog
     // The open window, or nullptr.
     static ReadMeWindow* Instance();
 
-    // The texts of the two boxes.
+    // The texts of the three boxes. The guide is the README's too.
+    static QString UsageText();
     static QString AboutText();
     static QString HistoryText();
 

@@ -31,8 +31,8 @@ constexpr int kClipboardWatchMs = 200;
 } // namespace
 
 ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
-    : ownQuestions_(this),
-      editor_(questions ? questions : &ownQuestions_, clipboard ? clipboard : &ownClipboard_)
+    : ownQuestions_(this), questions_(questions ? questions : &ownQuestions_),
+      editor_(questions_, clipboard ? clipboard : &ownClipboard_)
 {
     setWindowTitle(editor_.ws().caption);
     setWindowIcon(AppIcon());
@@ -85,6 +85,13 @@ ImageDraw::~ImageDraw()
     delete picker_.data();
     delete textWindow_.data();
     delete colourPalette_.data();
+}
+
+void ImageDraw::OpenAtStart(const QString& path)
+{
+    QString error;
+    if (!editor_.OpenFile(path, &error))
+        questions_->ShowError(error);
 }
 
 void ImageDraw::BuildPopupMenu()

@@ -37,6 +37,9 @@ class ImageDraw : public QMainWindow
     PickerWindow* Picker() const { return picker_; }
     TextWindow* TextTool() const { return textWindow_; }
     ColourPaletteWindow* ColourPalette() const { return colourPalette_; }
+    // Opens the picture named on the command line, as Open does without its
+    // dialog; a file that cannot be read is reported as Open reports it.
+    void OpenAtStart(const QString& path);
     // 6 2/3 by 4 3/8 inches at the screen's logical resolution.
     QSize MinimumOuterSize() const;
 
@@ -59,6 +62,7 @@ class ImageDraw : public QMainWindow
     void ApplyMinimumSize();
 
     WindowQuestions ownQuestions_;
+    UserQuestions* questions_ = nullptr;
     QtClipboard ownClipboard_;
     Editor editor_;
     CommandSet* commands_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +84,10 @@ void TextWindow::AddControls(QWidget* frame)
     // Choosing a preset redraws even when the entry already holds it.
     connect(entry_, &QComboBox::textActivated, this, entryChanged);
 
+    // The boxes' line edits would take Enter and Esc for themselves.
+    size_->lineEdit()->installEventFilter(this);
+    entry_->lineEdit()->installEventFilter(this);
+
     auto* ok = new QPushButton(QStringLiteral("确定"), frame);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setGeometry(8, 80, 44, 17);
@@ -147,6 +152,34 @@ void TextWindow::closeEvent(QCloseEvent* event)
     if (editor_.ws().text.Window == TextWindowState::Shown)
         editor_.TextCancel();
     event->accept();
+}
+
+bool TextWindow::AnswerKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        editor_.TextOk();
+        return true;
+    case Qt::Key_Escape:
+        editor_.TextCancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TextWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!AnswerKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool TextWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && AnswerKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace lanqing

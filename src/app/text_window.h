@@ -26,11 +26,15 @@ class TextWindow : public QWidget
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter means "确定" and Esc "取消", wherever the keyboard focus is.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void AddControls(QWidget* frame);
     void AddSymbolPad(QWidget* frame);
     void PlaceAtCorner();
+    bool AnswerKey(const QKeyEvent* event);
 
     Editor& editor_;
     QWidget* main_;

@@ -1,18 +1,31 @@
 #include "app/window_questions.h"
 
+#include "document/files.h"
+
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace lanqing {
 
 namespace {
 
+const QString kFolderKey = QStringLiteral("dialogs/folder");
+
+QSettings Settings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lanqing"),
+                     QStringLiteral("lanqing"));
+}
+
 std::optional<QString> Chosen(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
+    RememberFileFolder(path);
     return path;
 }
 
@@ -69,19 +82,41 @@ Answer WindowQuestions::AskSaveChanges(bool withCancel)
 
 std::optional<QString> WindowQuestions::AskOpenFileName()
 {
-    return Chosen(
-        QFileDialog::getOpenFileName(window_, QStringLiteral("打开"), QString(), kOpenFilter));
+    return Chosen(QFileDialog::getOpenFileName(window_, kOpenDialogTitle, LastFileFolder(),
+                                               DialogFilters(kOpenDialogFilters).join(";;")));
 }
 
 std::optional<QString> WindowQuestions::AskSaveFileName()
 {
-    return Chosen(QFileDialog::getSaveFileName(window_, QStringLiteral("“岚青”图像保存为："),
-                                               QString(), kSaveFilter));
+    const std::optional<SaveTarget> target = AskSaveTarget();
+    return target ? std::optional<QString>(target->path) : std::nullopt;
+}
+
+std::optional<SaveTarget> WindowQuestions::AskSaveTarget()
+{
+    QString filter;
+    const std::optional<QString> name =
+        Chosen(QFileDialog::getSaveFileName(window_, kSaveDialogTitle, LastFileFolder(),
+                                            DialogFilters(kSaveDialogFilters).join(";;"), &filter));
+    if (!name)
+        return std::nullopt;
+    return SaveTargetFor(*name, filter);
 }
 
 void WindowQuestions::ShowError(const QString& message)
 {
     QMessageBox::warning(window_, QStringLiteral("岚青"), message);
+}
+
+QString LastFileFolder()
+{
+    const QString folder = Settings().value(kFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void RememberFileFolder(const QString& chosenFile)
+{
+    Settings().setValue(kFolderKey, QFileInfo(chosenFile).absolutePath());
 }
 
 } // namespace lanqing

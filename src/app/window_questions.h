@@ -15,15 +15,16 @@ class WindowQuestions : public UserQuestions
     Answer AskSaveChanges(bool withCancel) override;
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
+    std::optional<SaveTarget> AskSaveTarget() override;
     void ShowError(const QString& message) override;
 
   private:
     QWidget* window_;
 };
 
-// The open and save dialogs' filters.
-inline const QString kOpenFilter =
-    QStringLiteral("位图图像 (*.bmp);;Jpeg图像(*.jpg);;ICO图标(*.ico);;WMF图像(*.wmf)");
-inline const QString kSaveFilter = QStringLiteral("位图文件 (*.bmp)");
+// The folder the file dialogs start in: where the user last chose a file,
+// kept between runs; empty before the first choice or once it is gone.
+QString LastFileFolder();
+void RememberFileFolder(const QString& chosenFile);
 
 } // namespace lanqing

@@ -1,5 +1,7 @@
 #include "batch/batch.h"
 
+#include "document/files.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -244,8 +246,8 @@ bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* er
         if (rest.isEmpty())
             return fail(QStringLiteral("%1: missing file name").arg(command));
         QString why;
-        const bool ok =
-            command == u"save" ? editor_.SaveFile(rest, &why) : editor_.OpenFile(rest, &why);
+        const bool ok = command == u"save" ? editor_.SaveFile(rest, &why, FormatForName(rest))
+                                           : editor_.OpenFile(rest, &why);
         return ok ? true : fail(why);
     }
     return fail(QStringLiteral("unknown command '%1'").arg(command));

@@ -46,14 +46,14 @@ bool OpenImage(Workspace& ws, UserQuestions* questions)
 
 bool SaveImage(Workspace& ws, UserQuestions* questions)
 {
-    const std::optional<QString> path =
-        questions ? questions->AskSaveFileName() : std::optional<QString>();
-    if (!path) {
+    const std::optional<SaveTarget> target =
+        questions ? questions->AskSaveTarget() : std::optional<SaveTarget>();
+    if (!target) {
         ws.state.ImageChanged = true;
         return false;
     }
     QString error;
-    if (!SavePictureFile(ws, *path, &error)) {
+    if (!SavePictureFile(ws, target->path, &error, target->format)) {
         questions->ShowError(error);
         return false;
     }
@@ -79,9 +79,9 @@ bool OpenPictureFile(Workspace& ws, const QString& path, QString* error)
     return true;
 }
 
-bool SavePictureFile(Workspace& ws, const QString& path, QString* error)
+bool SavePictureFile(Workspace& ws, const QString& path, QString* error, PictureFormat format)
 {
-    if (!SavePictureBmp(ws.canvas.Image(), path, error))
+    if (!SavePicture(ws.canvas.Image(), path, format, error))
         return false;
     ws.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/picture_format.h"
+
 #include <QString>
 
 namespace lanqing {
@@ -29,7 +31,8 @@ bool OpenImage(Workspace& ws, UserQuestions* questions);
 bool SaveImage(Workspace& ws, UserQuestions* questions);
 // The same without dialogs; `error` names the file and the reason.
 bool OpenPictureFile(Workspace& ws, const QString& path, QString* error);
-bool SavePictureFile(Workspace& ws, const QString& path, QString* error);
+bool SavePictureFile(Workspace& ws, const QString& path, QString* error,
+                     PictureFormat format = PictureFormat::Bmp);
 // Close request of the main window: true when the window may close.
 bool CloseRequest(Workspace& ws, UserQuestions* questions);
 

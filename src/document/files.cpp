@@ -79,6 +79,22 @@ QString CheckJpeg(const QByteArray& d)
     return {};
 }
 
+// Cut-off PNG and GIF files decode without complaint, the missing rows
+// transparent or black; both formats end with a marker of their own.
+QString CheckPng(const QByteArray& d)
+{
+    return d.indexOf(QByteArrayView("IEND", 4)) < 0 ? kDamaged : QString();
+}
+
+// Zero bytes after the trailer are padding, not damage.
+QString CheckGif(const QByteArray& d)
+{
+    qsizetype end = d.size();
+    while (end > 0 && d[end - 1] == '\0')
+        --end;
+    return end > 0 && d[end - 1] == ';' ? QString() : kDamaged;
+}
+
 QImage Decode(const QByteArray& data, const char* format, qint64 maxPixels, QString* why)
 {
     QByteArray copy = data;
@@ -113,7 +129,15 @@ QImage DecodeContent(const QByteArray& data, qint64 maxPixels, QString* why)
     }
     if (data.startsWith(QByteArrayView("\0\0\1\0", 4)))
         return Decode(data, "ico", maxPixels, why);
-    *why = QStringLiteral("不是可以识别的图像格式（BMP、JPEG、ICO、WMF）。");
+    if (data.startsWith("\x89PNG\r\n\x1A\n")) {
+        *why = CheckPng(data);
+        return why->isEmpty() ? Decode(data, "png", maxPixels, why) : QImage();
+    }
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a")) {
+        *why = CheckGif(data);
+        return why->isEmpty() ? Decode(data, "gif", maxPixels, why) : QImage();
+    }
+    *why = QStringLiteral("不是可以识别的图像格式（BMP、JPEG、ICO、WMF、PNG、GIF）。");
     return {};
 }
 
@@ -209,16 +233,31 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels)
     return why.isEmpty() ? Decode(file, "bmp", maxPixels, &why) : QImage();
 }
 
-bool SavePictureBmp(const QImage& picture, const QString& path, QString* error)
+bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
 {
     QSaveFile file(path);
-    QImageWriter writer(&file, "bmp");
+    QImageWriter writer(&file, format == PictureFormat::Png ? "png" : "bmp");
     const bool ok = file.open(QIODevice::WriteOnly) && writer.write(picture) && file.commit();
     if (!ok && error)
         *error = QStringLiteral("无法保存文件“%1”：%2")
                      .arg(path, file.error() != QFileDevice::NoError ? file.errorString()
                                                                      : writer.errorString());
     return ok;
+}
+
+PictureFormat FormatForName(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) ? PictureFormat::Png
+                                                                      : PictureFormat::Bmp;
+}
+
+SaveTarget SaveTargetFor(const QString& name, const QString& filter)
+{
+    const QStringList png = DialogFilters(kPngFilter);
+    if (filter != png.front())
+        return {name, PictureFormat::Bmp};
+    const bool bare = QFileInfo(name).suffix().isEmpty();
+    return {bare ? name + QStringLiteral(".png") : name, PictureFormat::Png};
 }
 
 } // namespace lanqing

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/picture_format.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,12 @@ inline const QString kOpenDialogFilter =
                    "WMF图像(*.wmf)|*.wmf|");
 inline const QString kSaveDialogTitle = QStringLiteral("“岚青”图像保存为：");
 inline const QString kSaveDialogFilter = QStringLiteral("位图文件 (*.bmp)|*.bmp");
+// The dialogs as shown: the pictures documents use come after the bitmap
+// filters, which stay first and chosen at the start.
+inline const QString kPngFilter = QStringLiteral("PNG图像 (*.png)|*.png");
+inline const QString kOpenDialogFilters =
+    kOpenDialogFilter + kPngFilter + QStringLiteral("|GIF图像 (*.gif)|*.gif|");
+inline const QString kSaveDialogFilters = kSaveDialogFilter + u'|' + kPngFilter;
 
 // A bar-separated filter as the entries of a file dialog's type list: each
 // description, followed by its pattern in parentheses unless it shows it.
@@ -22,7 +30,7 @@ QStringList DialogFilters(const QString& barFilter);
 constexpr int kMaxPictureSide = 16384;
 constexpr qint64 kMaxPicturePixels = qint64(128) << 20;
 
-// Reads a picture file (BMP, JPEG, ICO, WMF; the content decides, not the
+// Reads a picture file (BMP, JPEG, ICO, WMF, PNG, GIF; the content decides, not the
 // name) at its natural pixel size. A picture of more than `maxPixels` pixels
 // is refused from its header. On failure returns a null image and a message
 // naming the file.
@@ -34,8 +42,15 @@ QString CannotOpen(const QString& path, const QString& why);
 QImage FlattenOnWhite(const QImage& picture);
 // A device-independent bitmap as metafiles embed it (no file header).
 QImage DecodeDib(const QByteArray& dib, qint64 maxPixels);
-// Writes the picture as a Windows bitmap under exactly this name. An existing
-// file is replaced only once the new one is completely written.
-bool SavePictureBmp(const QImage& picture, const QString& path, QString* error);
+// Writes the picture in `format` under exactly this name. An existing file is
+// replaced only once the new one is completely written.
+bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error);
+// PNG for a name ending in ".png" (any case), BMP otherwise.
+PictureFormat FormatForName(const QString& path);
+// A name chosen in the save dialog under the filter `filter` (as the dialog
+// shows it): with the PNG filter a name without an extension gets ".png" and
+// the file is PNG; with the bitmap filter the name stays exactly as given and
+// the file is a bitmap.
+SaveTarget SaveTargetFor(const QString& name, const QString& filter);
 
 } // namespace lanqing

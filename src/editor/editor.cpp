@@ -180,9 +180,9 @@ bool Editor::OpenFile(const QString& path, QString* error)
     return done;
 }
 
-bool Editor::SaveFile(const QString& path, QString* error)
+bool Editor::SaveFile(const QString& path, QString* error, PictureFormat format)
 {
-    const bool done = SavePictureFile(ws_, path, error);
+    const bool done = SavePictureFile(ws_, path, error, format);
     Flush();
     return done;
 }

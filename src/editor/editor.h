@@ -81,7 +81,8 @@ class Editor : public QObject
     bool Open();
     bool SaveImage();
     bool OpenFile(const QString& path, QString* error = nullptr);
-    bool SaveFile(const QString& path, QString* error = nullptr);
+    bool SaveFile(const QString& path, QString* error = nullptr,
+                  PictureFormat format = PictureFormat::Bmp);
     // Close request of the main window: true when the window may close.
     bool CloseRequest();
 

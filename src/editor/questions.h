@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/picture_format.h"
+
 #include <QImage>
 #include <QString>
 
@@ -28,6 +30,14 @@ class UserQuestions
     // File dialogs; no value when the dialog is cancelled.
     virtual std::optional<QString> AskOpenFileName() = 0;
     virtual std::optional<QString> AskSaveFileName() = 0;
+    // The save dialog with the format of the filter chosen in it; a dialog
+    // that offers only the bitmap filter writes bitmaps.
+    virtual std::optional<SaveTarget> AskSaveTarget()
+    {
+        const std::optional<QString> path = AskSaveFileName();
+        return path ? std::optional<SaveTarget>(SaveTarget{*path, PictureFormat::Bmp})
+                    : std::nullopt;
+    }
     // A failure the user has to know about (a file that cannot be read or written).
     virtual void ShowError(const QString& message) = 0;
 };

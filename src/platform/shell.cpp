@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -74,17 +75,17 @@ QString EntryFileName(const QString& name)
     return file + QStringLiteral(".desktop");
 }
 
-QByteArray EntryText(const QString& name, const QString& exec)
+QByteArray EntryText(const QString& name, const QString& exec, const QString& icon)
 {
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Version=1.0\n"
                                         "Type=Application\n"
                                         "Name=%1\n"
                                         "Exec=%2\n"
-                                        "Icon=applications-graphics\n"
+                                        "Icon=%3\n"
                                         "Terminal=false\n"
                                         "Categories=Graphics;Education;\n")
-                             .arg(EscapeStringValue(name), exec);
+                             .arg(EscapeStringValue(name), exec, icon);
     return text.toUtf8();
 }
 
@@ -127,7 +128,10 @@ bool fCreateShellLink(const QString& folder, const QString& name, const QString&
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".lanqing-XXXXXX.tmp")));
     if (!file.open())
         return false;
-    const QByteArray text = EntryText(name, DesktopExecLine(target, arguments));
+    // An installed program has its own icon in the icon theme.
+    const QString icon =
+        IsInstalledProgram(target) ? DesktopId : QStringLiteral("applications-graphics");
+    const QByteArray text = EntryText(name, DesktopExecLine(target, arguments), icon);
     if (file.write(text) != text.size() || !file.flush())
         return false;
 #ifdef Q_OS_UNIX
@@ -150,7 +154,31 @@ void CreateDesktopShortcut()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
-    fCreateShellLink(folder, ProgramName, QCoreApplication::applicationFilePath(), QString());
+    QString target = InstalledProgram();
+    if (target.isEmpty())
+        target = QCoreApplication::applicationFilePath();
+    fCreateShellLink(folder, ProgramName, target, QString());
+}
+
+bool IsInstalledProgram(const QString& program)
+{
+    const QFileInfo file(program);
+    if (program.isEmpty() || !file.isFile() || !file.isExecutable())
+        return false;
+    const QString entry = QStringLiteral("../share/applications/%1.desktop").arg(DesktopId);
+    return QFileInfo::exists(file.absoluteDir().filePath(entry));
+}
+
+QString InstalledProgram()
+{
+    const QString local = QDir::home().filePath(QStringLiteral(".local/bin"));
+    for (const QString& program :
+         {QCoreApplication::applicationFilePath(),
+          QStandardPaths::findExecutable(QStringLiteral("lanqing")),
+          QStandardPaths::findExecutable(QStringLiteral("lanqing"), {local})})
+        if (IsInstalledProgram(program))
+            return QFileInfo(program).absoluteFilePath();
+    return {};
 }
 
 } // namespace lanqing

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace lanqing {
+
+// The formats the canvas can be written in.
+enum class PictureFormat
+{
+    Bmp,
+    Png
+};
+
+// Where the save dialog says to write the canvas, and in which format.
+struct SaveTarget
+{
+    QString path;
+    PictureFormat format = PictureFormat::Bmp;
+};
+
+} // namespace lanqing
