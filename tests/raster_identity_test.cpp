@@ -2,6 +2,7 @@
 // first versions: hundreds of random calls, on every line style and fill
 // style, must give the same pixels, damage and written-back radius.
 #include "raster/smooth_pen.h"
+#include "raster/smooth_plotter.h"
 #include "raster_reference.h"
 #include "test_support.h"
 
@@ -12,6 +13,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace lanqing;
 
@@ -216,6 +218,56 @@ TEST(KernelIdentity, RandomCallsMatchTheReferenceOnEveryLineStyle)
             }
         }
     }
+}
+
+namespace {
+
+// Random samples on, near and beyond the edges of a noisy canvas, through
+// one instruction set's blend, against the reference point.
+template <class Isa> void SamplesMatchTheReference(unsigned seed)
+{
+    Random rnd(seed);
+    for (int round = 0; round < 4; ++round) {
+        Pair p(rnd.Int(50, 120), rnd.Int(50, 90));
+        p.Noise(rnd);
+        DrawingState state;
+        const Colour pen = round == 3 ? Colour(rnd.Int(0, 0xFFFFFF)) : kBlack;
+        state.PenColor = pen;
+        std::vector<std::pair<float, float>> points;
+        for (int i = 0; i < 3000; ++i)
+            points.emplace_back(float(rnd.Uniform(-2, p.now.Width() + 1)),
+                                float(rnd.Uniform(-2, p.now.Height() + 1)));
+        {
+            Plotter plot(p.now, pen);
+            Isa::Run([&] {
+                Sampler s = plot.State();
+                for (auto [x, y] : points)
+                    s.template Plot<Isa>(x, y);
+                plot.State() = s;
+            });
+        }
+        for (auto [x, y] : points)
+            reference::PlotSmoothPoint(p.ref, state, x, y);
+        ASSERT_TRUE(SameBytes(p.now.Image(), p.ref.Image())) << "round " << round;
+        ASSERT_EQ(p.now.Damage(), p.ref.Damage());
+    }
+}
+
+} // namespace
+
+// The dispatched kernel uses the widest instruction set the processor has;
+// each of them blends exactly as the reference.
+TEST(KernelIdentity, EveryInstructionSetBlendsAsTheReference)
+{
+#if defined(__SSE2__)
+    SamplesMatchTheReference<Sse2>(11);
+#else
+    SamplesMatchTheReference<Portable>(11);
+#endif
+#if defined(LANQING_HAS_AVX2_KERNEL)
+    if (__builtin_cpu_supports("avx2"))
+        SamplesMatchTheReference<Avx2>(12);
+#endif
 }
 
 TEST(KernelIdentity, BlendRoundsEveryHalfToEvenAsTheReference)

@@ -140,6 +140,11 @@ template <class Isa> class ArcPass
     // within its error bound, could put the sample into another float.
     void SampleRange(const FloatRun& run, std::int64_t lo, std::int64_t hi)
     {
+        Isa::Run([&] { SampleTurning(run, lo, hi); });
+    }
+
+    void SampleTurning(const FloatRun& run, std::int64_t lo, std::int64_t hi)
+    {
         constexpr int kFresh = 16;
         Sampler s = sampler_;
         const double delta = run.inc * kDegreesToRadians;

@@ -19,6 +19,40 @@ int RoundChannel(double v)
     return NearestEven(v);
 }
 
+// Where the samples of a line pass lie across its main axis.
+struct LineAcross
+{
+    float from, otherStart;
+    double m, root;
+    int mainSize;
+    bool rising;
+};
+
+// count samples of a pass from v on, each the previous one plus the step;
+// false once the main coordinate has left the bitmap in the direction of
+// travel. Works on a copy of the sampler held in registers.
+template <class Isa, bool XMajor>
+bool LineRun(Sampler& sampler, float v, float step, std::int64_t count, const LineAcross a)
+{
+    Sampler s = sampler;
+    const float stop = a.rising ? a.mainSize + 1.0f : -2.0f;
+    bool more = true;
+    for (std::int64_t j = 0; j < count; ++j, v += step) {
+        if (a.rising ? v > stop : v < stop) {
+            more = false;
+            break;
+        }
+        const float w =
+            static_cast<float>(static_cast<double>(v - a.from) * a.m + a.otherStart + 1 - a.root);
+        if constexpr (XMajor)
+            s.Plot<Isa>(v, w);
+        else
+            s.Plot<Isa>(w, v);
+    }
+    sampler = s;
+    return more;
+}
+
 // One pass of a line along its main axis, from `from` to `to`; the other
 // coordinate follows the slope m from `otherStart`, shifted across the line
 // by 1 - root (root = sqrt of the pass number).
@@ -43,22 +77,11 @@ void LinePass(Sampler& sampler, float from, float to, float step, float otherSta
             while (j < run.count && before(run.At(j)))
                 ++j;
         }
-        Sampler s = sampler;
         bool more = true;
-        // Within a run each value is the previous one plus the step.
-        for (float v = run.At(j); j < run.count; ++j, v += step) {
-            if (rising ? v > mainSize + 1.0f : v < -2.0f) {
-                more = false;
-                break;
-            }
-            const float w =
-                static_cast<float>(static_cast<double>(v - from) * m + otherStart + 1 - root);
-            if constexpr (XMajor)
-                s.Plot<Isa>(v, w);
-            else
-                s.Plot<Isa>(w, v);
-        }
-        sampler = s;
+        Isa::Run([&] {
+            more = LineRun<Isa, XMajor>(sampler, run.At(j), step, run.count - j,
+                                        {from, otherStart, m, root, mainSize, rising});
+        });
         return more;
     });
 }

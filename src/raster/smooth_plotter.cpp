@@ -14,10 +14,9 @@ Plotter::Plotter(Canvas& canvas, Colour pen) : canvas_(canvas)
     s.pen = pen;
     std::int32_t red = 0, green = 0, blue = 0;
     SplitColor(static_cast<std::int32_t>(pen), red, green, blue);
-    s.penChannels[0] = blue;
-    s.penChannels[1] = green;
-    s.penChannels[2] = red;
-    s.penChannels[3] = 0;
+    s.penBlue = blue;
+    s.penGreen = green;
+    s.penRed = red;
     s.simple = pen <= 0xFFFFFF;
 }
 

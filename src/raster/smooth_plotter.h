@@ -35,8 +35,8 @@ struct Sampler
     int width, height;
     float widthF, heightF;
     Colour pen;
-    double penChannels[4]; // blue, green, red, and a spare lane
-    bool simple;           // the pen's channels lie within 0..255
+    double penBlue, penGreen, penRed; // the pen's channels
+    bool simple;                      // the pen's channels lie within 0..255
     // Pixel corners (ix, iy) of the samples; their pixels reach one further.
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
 
@@ -82,6 +82,13 @@ class Plotter
 // The baseline of every x86-64 processor.
 struct Sse2
 {
+    // Runs a sampling loop as a function of its own, so that its values
+    // get the registers.
+    template <class Body> [[gnu::noinline, gnu::flatten]] static void Run(const Body& body)
+    {
+        body();
+    }
+
     // floor of the two lanes: toward zero, then one less where that rose.
     static __m128i Floor(__m128 xy)
     {
@@ -104,8 +111,8 @@ struct Sse2
     static void BlendFour(const Sampler& p, QRgb* top, __m128d w01, __m128d w23)
     {
         QRgb* bottom = top + p.stride;
-        const __m128d penLow = _mm_loadu_pd(p.penChannels);
-        const __m128d penHigh = _mm_loadu_pd(p.penChannels + 2);
+        const __m128d penLow = _mm_set_pd(p.penGreen, p.penBlue);
+        const __m128d penHigh = _mm_set_pd(0, p.penRed);
         const __m128i zero = _mm_setzero_si128();
         const __m128i rows = _mm_unpacklo_epi64(
             _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(top[0])), _mm_cvtsi32_si128(int(top[1]))),
@@ -137,6 +144,12 @@ struct Sse2
 // Four lanes of double: one pixel's channels at a time.
 struct Avx2
 {
+    template <class Body>
+    [[gnu::target("avx2"), gnu::noinline, gnu::flatten]] static void Run(const Body& body)
+    {
+        body();
+    }
+
     [[gnu::target("avx2")]] static __m128i Floor(__m128 xy)
     {
         return _mm_cvttps_epi32(_mm_floor_ps(xy));
@@ -153,7 +166,7 @@ struct Avx2
     {
         QRgb* bottom = top + p.stride;
         const QRgb q0 = top[0], q1 = top[1], q2 = bottom[0], q3 = bottom[1];
-        const __m256d pen = _mm256_loadu_pd(p.penChannels);
+        const __m256d pen = _mm256_set_pd(0, p.penRed, p.penGreen, p.penBlue);
         const __m256d w = _mm256_set_m128d(w23, w01);
         const __m128i p0 = BlendPixel(q0, _mm256_permute4x64_pd(w, 0x00), pen);
         const __m128i p1 = BlendPixel(q1, _mm256_permute4x64_pd(w, 0x55), pen);
@@ -201,6 +214,7 @@ template <class Isa> inline void Sampler::Plot(float x, float y)
 // Without vector instructions: the kernel's arithmetic one channel at a time.
 struct Portable
 {
+    template <class Body> static void Run(const Body& body) { body(); }
 };
 
 template <class Isa> inline void Sampler::Plot(float x, float y)
