@@ -122,6 +122,20 @@ void PainterCrossPattern(benchmark::State& st)
     }
 }
 
+// A circle of the canvas operations (the painter's outline, filled with a
+// hatch) whose radius is far beyond the canvas and whose ring crosses it.
+void FarCanvasCircle(benchmark::State& st)
+{
+    Canvas canvas(600, 220);
+    canvas.DrawWidth = 4;
+    canvas.FillStyle = 6;
+    const float r = 1.99e6f;
+    for (auto _ : st) {
+        canvas.Circle({300 - r, 110}, r);
+        benchmark::ClobberMemory();
+    }
+}
+
 const bool kRows[] = {
     AddRow({"smooth line 200 px, width 1 / AA painter line",
             [](benchmark::State& st) { SmoothLine(st, 1); },
@@ -135,6 +149,11 @@ const bool kRows[] = {
     AddRow({"smooth circle r 50, width 3 / AA painter ellipse",
             [](benchmark::State& st) { SmoothCircle(st, 3); },
             [](benchmark::State& st) { PainterCircle(st, 3); }, 0, 1.0}),
+    AddRow({"far canvas circle r 1.99e6, 4 px, hatched / 60 Hz frame",
+            FarCanvasCircle,
+            {},
+            kFrameSeconds,
+            0.008 / kFrameSeconds}),
     AddRow({"flood fill 1920x1080 solid / QImage::fill", FloodFillSolid, ImageFill, 0, 3.0}),
     AddRow({"flood fill 1920x1080 cross hatch / fillRect CrossPattern", FloodFillHatch,
             PainterCrossPattern, 0, 1.5}),
