@@ -270,6 +270,20 @@ TEST(KernelIdentity, EveryInstructionSetBlendsAsTheReference)
 #endif
 }
 
+// Every half from -2^21 to 2^21 and the doubles either side of it, then
+// random values up to the 2^31 the bit trick holds for.
+TEST(KernelIdentity, NearestEvenRoundsAsNearbyint)
+{
+    for (double half = -2097151.5; half < 2097152; half += 1)
+        for (double v : {std::nextafter(half, -INFINITY), half, std::nextafter(half, INFINITY)})
+            ASSERT_EQ(NearestEven(v), static_cast<int>(std::nearbyint(v))) << v;
+    Random rnd(3);
+    for (int i = 0; i < 1000000; ++i) {
+        const double v = std::ldexp(rnd.Uniform(-1, 1), rnd.Int(-40, 30));
+        ASSERT_EQ(NearestEven(v), static_cast<int>(std::nearbyint(v))) << v;
+    }
+}
+
 TEST(KernelIdentity, BlendRoundsEveryHalfToEvenAsTheReference)
 {
     // For each background level the weights that put the blend on a half

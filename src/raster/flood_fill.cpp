@@ -118,15 +118,82 @@ struct Span
     int y, left, right;
 };
 
+// Paints the region of colour `target` connected to a seed in `mark`, run by
+// run, with the scan-line fill of Heckbert's "A Seed Fill Algorithm": each
+// run looks at the rows above and below it, and back at its parent's row
+// only where it reaches beyond the parent. Painted pixels are no longer of
+// the target colour, which is how the region knows what it has found.
+class RegionMarker
+{
+  public:
+    RegionMarker(QRgb* pixels, qsizetype stride, int width, int height, QRgb target, QRgb mark)
+        : pixels_(pixels), stride_(stride), width_(width), height_(height), target_(target),
+          mark_(mark)
+    {
+    }
+
+    // onRun(row, left, right) for every run painted.
+    template <class OnRun> void Fill(int x, int y, OnRun onRun)
+    {
+        Push(y, x, x, 1);
+        Push(y + 1, x, x, -1);
+        while (!stack_.empty()) {
+            const Segment s = stack_.back();
+            stack_.pop_back();
+            Explore(s, onRun);
+        }
+    }
+
+  private:
+    void Push(int row, int left, int right, int dy)
+    {
+        if (row + dy >= 0 && row + dy < height_)
+            stack_.push_back({row, left, right, dy});
+    }
+
+    // The row beside a painted run: alternately a painted run (none when
+    // the first pixel beside the parent run is not of the colour) and a gap
+    // up to the next pixel of the colour within the parent run.
+    template <class OnRun> void Explore(const Segment& s, OnRun& onRun)
+    {
+        const int row = s.y + s.dy, x1 = s.left, x2 = s.right, dy = s.dy;
+        QRgb* line = pixels_ + row * stride_;
+        int px = x1, left = PaintLeft(line, x1, target_, mark_);
+        bool inRun = left <= x1;
+        if (inRun) {
+            if (left < x1)
+                Push(row, left, x1 - 1, -dy); // leaks out to the left
+            px = x1 + 1;
+        }
+        while (true) {
+            if (inRun) {
+                px = PaintRight(line, px, width_, target_, mark_);
+                onRun(row, left, px - 1);
+                Push(row, left, px - 1, dy);
+                if (px > x2 + 1)
+                    Push(row, x2 + 1, px - 1, -dy); // leaks out to the right
+            }
+            px = FindColour(line, px + 1, x2 + 1, target_);
+            if (px > x2)
+                return;
+            left = px;
+            inRun = true;
+        }
+    }
+
+    QRgb* pixels_;
+    qsizetype stride_;
+    int width_, height_;
+    QRgb target_, mark_;
+    std::vector<Segment> stack_;
+};
+
 } // namespace
 
-// The region is painted, run by run, in a colour other than its own, which
-// marks what has been found (the scan-line fill of Heckbert's "A Seed Fill
-// Algorithm": each run looks at the rows above and below it and back at its
-// own parent row only where it reaches beyond the parent). A solid fill in
-// another colour is the mark itself; a pattern, or a fill in the region's own
-// colour, is laid over the recorded runs afterwards, so that pixels the
-// pattern leaves (or paints) in that colour are not found again.
+// A solid fill in another colour than the region's is the mark itself. A
+// pattern, or a fill in the region's own colour, is laid over the recorded
+// runs afterwards, so that pixels the pattern leaves (or paints) in that
+// colour are not found again.
 void Canvas::ExtFloodFill(int x, int y, Colour colour)
 {
     if (FillStyle == 1 || !Contains(x, y))
@@ -136,61 +203,19 @@ void Canvas::ExtFloodFill(int x, int y, Colour colour)
     const qsizetype stride = RowPixels();
     if (pixels[y * stride + x] != target)
         return;
-    const int w = Width(), h = Height();
     const QRgb fill = ToRgb(FillColor);
     const bool direct = FillStyle == 0 && fill != target;
-    const QRgb mark = direct ? fill : target ^ 1;
     std::vector<Span> spans;
     int minX = x, maxX = x, minY = y, maxY = y;
-    auto painted = [&](int row, int left, int right) {
-        minX = std::min(minX, left);
-        maxX = std::max(maxX, right);
-        minY = std::min(minY, row);
-        maxY = std::max(maxY, row);
-        if (!direct)
-            spans.push_back({row, left, right});
-    };
-
-    std::vector<Segment> stack;
-    auto push = [&](int row, int left, int right, int dy) {
-        if (row + dy >= 0 && row + dy < h)
-            stack.push_back({row, left, right, dy});
-    };
-    push(y, x, x, 1);
-    push(y + 1, x, x, -1);
-    while (!stack.empty()) {
-        const Segment s = stack.back();
-        stack.pop_back();
-        const int row = s.y + s.dy, x1 = s.left, x2 = s.right, dy = s.dy;
-        QRgb* line = pixels + row * stride;
-        int px = x1, left = x1;
-        const int reach = PaintLeft(line, x1, target, mark);
-        if (reach <= x1) {
-            left = reach;
-            if (left < x1)
-                push(row, left, x1 - 1, -dy); // leaks out to the left
-            px = x1 + 1;
-        }
-        // Alternately a painted run (none when the first pixel beside the
-        // parent run was not of the colour) and a gap up to the next pixel
-        // of the colour within the parent run.
-        bool inRun = reach <= x1;
-        while (true) {
-            if (inRun) {
-                px = PaintRight(line, px, w, target, mark);
-                painted(row, left, px - 1);
-                push(row, left, px - 1, dy);
-                if (px > x2 + 1)
-                    push(row, x2 + 1, px - 1, -dy); // leaks out to the right
-            }
-            px = FindColour(line, px + 1, x2 + 1, target);
-            if (px > x2)
-                break;
-            left = px;
-            inRun = true;
-        }
-    }
-
+    RegionMarker(pixels, stride, Width(), Height(), target, direct ? fill : target ^ 1)
+        .Fill(x, y, [&](int row, int left, int right) {
+            minX = std::min(minX, left);
+            maxX = std::max(maxX, right);
+            minY = std::min(minY, row);
+            maxY = std::max(maxY, row);
+            if (!direct)
+                spans.push_back({row, left, right});
+        });
     if (!direct) {
         const std::uint8_t* pattern = FillPattern(FillStyle);
         for (const Span& s : spans)
