@@ -5,7 +5,6 @@
 #include "raster/smooth_plotter.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace lanqing {

@@ -68,8 +68,6 @@ class Plotter
     Plotter(const Plotter&) = delete;
     Plotter& operator=(const Plotter&) = delete;
 
-    int Width() const { return sampler_.width; }
-    int Height() const { return sampler_.height; }
     Sampler& State() { return sampler_; }
 
   private:
