@@ -137,22 +137,26 @@ TEST(BatchMode, TheProgramExitsNonZeroOnBadScriptsAndMissingFiles)
     EXPECT_TRUE(run.errors.contains(QStringLiteral("save.txt:1:"))) << run.errors.toStdString();
 }
 
-TEST(BatchMode, OpenPlacesThePictureAtTheTopLeftAndKeepsTheCanvasSize)
+// Open grows the canvas to hold the whole picture, so that saving it back
+// writes all of it.
+TEST(BatchMode, OpenGrowsTheCanvasToHoldTheWholePictureAndSaveKeepsIt)
 {
     QTemporaryDir dir;
-    QImage picture(1000, 30, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    const QString file = dir.filePath(QStringLiteral("wide.bmp"));
+    QImage picture(994, 547, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = y % 5; x < picture.width(); x += 3)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, 90));
+    const QString file = dir.filePath(QStringLiteral("large.bmp"));
+    const QString saved = dir.filePath(QStringLiteral("saved.bmp"));
     ASSERT_TRUE(picture.save(file, "BMP"));
     BatchRunner runner;
     QString error;
-    ASSERT_TRUE(
-        runner.RunScript(QStringLiteral("open %1\n").arg(file), QStringLiteral("s"), &error))
+    ASSERT_TRUE(runner.RunScript(QStringLiteral("open %1\nsave %2\n").arg(file, saved),
+                                 QStringLiteral("s"), &error))
         << error.toStdString();
-    const QImage& canvas = runner.editor().CanvasImage();
-    EXPECT_EQ(canvas.size(), QSize(600, 220));
-    EXPECT_EQ(PixelAt(canvas, 599, 29), kRed);
-    EXPECT_EQ(PixelAt(canvas, 599, 30), kWhite);
+    EXPECT_TRUE(SamePixels(runner.editor().CanvasImage(), picture));
+    EXPECT_TRUE(SamePixels(QImage(saved, "BMP"), picture)) << "nothing of the file is lost";
     EXPECT_TRUE(runner.editor().ws().state.ImageChanged);
 }
 

@@ -119,6 +119,22 @@ TEST(CanvasArc, ZeroToPiIsTheUpperHalf)
     EXPECT_GE(down.bottom(), 99);
 }
 
+// The device arc of a wide ellipse runs between the points where the rays
+// toward its start and end points meet the ellipse: two steep rays just either
+// side of straight up cut a short arc off its top.
+TEST(CanvasArc, DeviceArcEndsWhereTheRaysMeetTheEllipse)
+{
+    Canvas c(400, 200);
+    c.ArcDevice(100, 50, 300, 150, 210, 0, 190, 0);
+    const QRect ink = InkBounds(c.Image());
+    EXPECT_GE(ink.left(), 194);
+    EXPECT_LE(ink.right(), 206);
+    EXPECT_LE(ink.bottom(), 52);
+    Canvas reversed(400, 200);
+    reversed.ArcDevice(300, 150, 100, 50, 210, 0, 190, 0);
+    EXPECT_TRUE(SamePixels(c.Image(), reversed.Image())) << "corners in either order";
+}
+
 TEST(CanvasArc, BothAnglesNegativeMakeAFilledSector)
 {
     Canvas c(120, 120);

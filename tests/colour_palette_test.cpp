@@ -4,9 +4,12 @@
 #include "test_support.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace lanqing;
 
@@ -81,4 +84,23 @@ TEST_F(ColourPaletteTest, PlacedOverTheLowerLeftCornerOfTheMainWindow)
     EXPECT_EQ(palette->frameGeometry().topLeft(), QPoint(m.x() - 1, m.y() + m.height() - 72 - 1));
     EXPECT_TRUE(palette->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(palette->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Beside a window that fills or overhangs the screen, the palette keeps its
+// place as far as the screen allows.
+TEST_F(ColourPaletteTest, StaysInsideTheScreenBesideALargeMainWindow)
+{
+    const QRect a = main.screen()->availableGeometry();
+    const QRect kMains[] = {a, a.translated(-40, 60), a.translated(30, -50)};
+    for (const QRect& m : kMains) {
+        main.setGeometry(m);
+        ColourPaletteWindow beside(editor, &main);
+        beside.show();
+        const QRect f = main.frameGeometry();
+        const QPoint wanted(f.x() - 1, f.y() + f.height() - 72 - 1);
+        const QPoint inside(std::clamp(wanted.x(), a.left(), a.right() + 1 - 103),
+                            std::clamp(wanted.y(), a.top(), a.bottom() + 1 - 72));
+        EXPECT_EQ(beside.frameGeometry().topLeft(), inside);
+        EXPECT_TRUE(a.contains(beside.frameGeometry()));
+    }
 }

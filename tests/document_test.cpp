@@ -266,3 +266,80 @@ TEST(DocumentFiles, NewImageWithNoHidesTheSelectionAndKeepsUndo)
     EXPECT_EQ(PixelAt(editor.CanvasImage(), 10, 10), kBlack)
         << "Undo brings back the backup of the selection moment";
 }
+
+namespace {
+
+// A bitmap file that holds only its headers: enough for the size to be read.
+void WriteBitmapHeader(const QString& path, int width, int height)
+{
+    QByteArray d(54, '\0');
+    auto put = [&d](int at, quint32 v, int bytes) {
+        for (int b = 0; b < bytes; ++b)
+            d[at + b] = char((v >> (8 * b)) & 0xFF);
+    };
+    d[0] = 'B';
+    d[1] = 'M';
+    put(2, 54, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, quint32(width), 4);
+    put(22, quint32(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(d);
+}
+
+} // namespace
+
+// The canvas grows to hold an opened picture, never shrinks, and a picture
+// the canvas could not hold is refused before anything changes.
+TEST(DocumentFiles, OpenGrowsTheCanvasToHoldTheWholePicture)
+{
+    struct Case
+    {
+        QSize canvas, picture;
+        QSize after; // empty: refused
+    };
+    const Case kCases[] = {
+        {{600, 220}, {994, 547}, {994, 547}}, {{600, 220}, {1000, 30}, {1000, 220}},
+        {{600, 220}, {300, 400}, {600, 400}}, {{600, 220}, {30, 20}, {600, 220}},
+        {{16384, 100}, {1, 4097}, {}},
+    };
+    for (const Case& c : kCases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.bmp"));
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(path, "BMP"));
+        Editor editor;
+        ASSERT_TRUE(editor.ResizeCanvas(c.canvas.width(), c.canvas.height()));
+        editor.ws().canvas.FilledBox({0, 0}, {599, 219}, 0x00FF0000);
+        QString error;
+        const QString what = QStringLiteral("%1x%2").arg(c.picture.width()).arg(c.picture.height());
+        ASSERT_EQ(editor.OpenFile(path, &error), !c.after.isEmpty()) << what.toStdString();
+        const QImage& canvas = editor.CanvasImage();
+        if (c.after.isEmpty()) {
+            EXPECT_TRUE(error.contains(QStringLiteral("太大"))) << error.toStdString();
+            EXPECT_EQ(canvas.size(), c.canvas);
+            EXPECT_EQ(PixelAt(canvas, 0, 0), 0x00FF0000u) << "the canvas stays as it was";
+            continue;
+        }
+        EXPECT_EQ(canvas.size(), c.after) << what.toStdString();
+        EXPECT_TRUE(SamePixels(canvas.copy(QRect(QPoint(0, 0), c.picture)), picture))
+            << what.toStdString();
+        EXPECT_EQ(CountNonWhite(canvas), c.picture.width() * c.picture.height())
+            << what.toStdString() << ": white beyond the picture";
+    }
+
+    // A picture beyond the canvas limits is refused from its header.
+    QTemporaryDir dir;
+    const QString huge = dir.filePath(QStringLiteral("huge.bmp"));
+    WriteBitmapHeader(huge, 16384, 4097);
+    Editor editor;
+    QString error;
+    EXPECT_FALSE(editor.OpenFile(huge, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("太大（16384 × 4097）"))) << error.toStdString();
+    EXPECT_EQ(editor.CanvasImage().size(), QSize(600, 220));
+}

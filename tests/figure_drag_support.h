@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 namespace lanqing::test {
@@ -61,6 +62,31 @@ inline void ExpectDrawn(const DragCase& c)
     EXPECT_LE(std::abs(ink.top() - c.ink.top()), 1) << "top " << ink.top();
     EXPECT_LE(std::abs(ink.right() - c.ink.right()), 1) << "right " << ink.right();
     EXPECT_LE(std::abs(ink.bottom() - c.ink.bottom()), 1) << "bottom " << ink.bottom();
+}
+
+// A drag with a pen the user set up (dotted lines, cross-hatched fill, red, an
+// italic font of 12.5 points) leaves every pen property as it was.
+inline void ExpectPenStateKept(int tool, Pt from, Pt to)
+{
+    Editor editor;
+    editor.ChooseLineStyle(2);
+    editor.ChooseFillStyle(6);
+    CanvasFont font;
+    font.Size = 12.5;
+    font.Italic = true;
+    editor.ChooseFont(font, 0x0000FF);
+    editor.ChooseTool(tool);
+    const Canvas& c = editor.ws().canvas;
+    const DrawingState& s = editor.ws().state;
+    const auto pen = [&] {
+        return std::make_tuple(c.ForeColor, c.DrawStyle, c.DrawWidth, c.FillStyle, c.FillColor,
+                               c.Font.Name, c.Font.Size, c.Font.Bold, c.Font.Italic,
+                               c.Font.Underline, s.PenStyle, s.PenWidth, s.PenColor);
+    };
+    const auto before = pen();
+    editor.Drag(from, to);
+    EXPECT_FALSE(IsAllWhite(editor.CanvasImage())) << tool;
+    EXPECT_TRUE(pen() == before) << tool;
 }
 
 inline QRect Box(int left, int top, int right, int bottom)

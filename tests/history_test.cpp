@@ -141,3 +141,84 @@ TEST_F(History, APlantedLinkIsReplacedNotWrittenThrough)
     EXPECT_TRUE(SamePixels(QImage(kUndoSnapshotName, "BMP"), b));
     EXPECT_EQ(QDir().entryList(QDir::Files).size(), 2) << "no temporary file left behind";
 }
+
+// The move of a block redraws from a backup without the block; the history
+// keeps its own picture of the canvas before each block action, so that Undo
+// puts the block back where it stood and Redo takes the action again.
+TEST_F(History, UndoOfABlockActionReturnsToTheCanvasJustBeforeIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool movedFirst; // the block is dragged once before the action
+        void (*act)(Editor&);
+    };
+    const auto drag = [](Editor& e) {
+        e.BlockPress(MouseButton::Left, 20, 20);
+        e.BlockMove(70, 40);
+        e.BlockRelease(MouseButton::Left, 70, 40);
+    };
+    const Case kCases[] = {
+        {"drag", false, drag},
+        {"second drag", true, drag},
+        {"nudge", false, [](Editor& e) { e.KeyUp(Key::Right); }},
+        {"nudge of a moved block", true, [](Editor& e) { e.KeyUp(Key::Down); }},
+        {"flip of a moved block", true, [](Editor& e) { e.FlipHorizontal(); }},
+        {"turn", false, [](Editor& e) { e.Turn(45); }},
+        {"turn of a moved block", true, [](Editor& e) { e.Turn(90); }},
+        {"delete of a moved block", true, [](Editor& e) { e.Delete(); }},
+        {"cut of a moved block", true, [](Editor& e) { e.Cut(); }},
+    };
+    for (const Case& c : kCases) {
+        Editor fresh;
+        ::Change(fresh, {10, 10, 30, 20});
+        fresh.ws().canvas.FilledBox({12, 12}, {20, 14}, 0x000000FF);
+        fresh.ChooseTool(1);
+        fresh.Drag({10, 10}, {40, 30});
+        if (c.movedFirst)
+            drag(fresh);
+        const QImage before = fresh.CanvasImage().copy();
+        c.act(fresh);
+        const QImage after = fresh.CanvasImage().copy();
+        ASSERT_FALSE(SamePixels(before, after)) << c.what;
+
+        ASSERT_TRUE(fresh.Undo()) << c.what;
+        EXPECT_TRUE(SamePixels(fresh.CanvasImage(), before)) << c.what;
+        EXPECT_FALSE(fresh.ws().selection.FrameVisible) << c.what << ": the selection ends";
+        ASSERT_TRUE(fresh.Redo()) << c.what;
+        EXPECT_TRUE(SamePixels(fresh.CanvasImage(), after)) << c.what;
+        ASSERT_TRUE(fresh.Undo()) << c.what;
+        EXPECT_TRUE(SamePixels(fresh.CanvasImage(), before)) << c.what << ": again";
+    }
+}
+
+// A picture brought back by Undo or Redo is a change that New image, Open
+// and the close request must not lose without asking.
+TEST_F(History, UndoAndRedoThatChangeThePictureMarkItChanged)
+{
+    struct Case
+    {
+        const char* what;
+        int drawings;   // drawn before New image
+        bool undoFirst; // Undo before New image
+        bool (Editor::*step)();
+        bool changed;
+    };
+    const Case kCases[] = {
+        {"redo after new", 1, true, &Editor::Redo, true},
+        {"undo after new", 2, false, &Editor::Undo, true},
+        {"undo to the same white canvas", 1, false, &Editor::Undo, false},
+    };
+    for (const Case& c : kCases) {
+        Editor fresh; // no questions: the save question is answered No
+        for (int i = 0; i < c.drawings; ++i)
+            ::Change(fresh, {10 + 40 * i, 10, 30, 30});
+        if (c.undoFirst)
+            fresh.Undo();
+        ASSERT_TRUE(fresh.NewImage()) << c.what;
+        ASSERT_FALSE(fresh.ws().state.ImageChanged) << c.what;
+        ASSERT_TRUE((fresh.*c.step)()) << c.what;
+        EXPECT_EQ(fresh.ws().state.ImageChanged, c.changed) << c.what;
+        EXPECT_EQ(fresh.CloseRequest(), !c.changed) << c.what << ": closing asks first";
+    }
+}

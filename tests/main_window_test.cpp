@@ -3,8 +3,10 @@
 #include "test_support.h"
 #include "window_support.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace lanqing;
 using namespace lanqing::test;
@@ -159,6 +161,54 @@ TEST_F(MainWindow, PaletteButtonsChooseAndReleaseTools)
     EXPECT_FALSE(Tool(24)->isChecked());
     EXPECT_EQ(Canvas()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(Canvas()->toolTip(), kCanvasTooltip);
+}
+
+// Assistive tools press buttons through their accessibility actions; the
+// chosen tool and style must follow the pressed state whichever way it came.
+TEST_F(MainWindow, ButtonsPressedThroughTheirAccessibilityActionsChooseWhatTheyShow)
+{
+    window.show();
+    const auto act = [](QToolButton* button, const QString& action) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(face && face->actionInterface());
+        face->actionInterface()->doAction(action);
+        // A press animates the click and completes it a moment later.
+        if (action == QAccessibleActionInterface::pressAction())
+            QTest::qWait(150);
+    };
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        const bool press = action == QAccessibleActionInterface::pressAction();
+        act(Tool(7), action);
+        EXPECT_TRUE(Tool(7)->isChecked()) << action.toStdString();
+        EXPECT_EQ(ws.state.CurrentTool, 7) << action.toStdString();
+        Drag({20, 20}, {80, 60});
+        EXPECT_GT(CountNonWhite(editor.CanvasImage()), 0) << action.toStdString();
+        EXPECT_TRUE(Menu("Menu_Edit_Undo")->isEnabled()) << action.toStdString();
+
+        act(Tool(10), action);
+        EXPECT_EQ(ws.state.CurrentTool, 10) << action.toStdString();
+        EXPECT_FALSE(Tool(7)->isChecked()) << "the previous tool's button is released";
+        act(Tool(10), action);
+        EXPECT_EQ(ws.state.CurrentTool, 0) << action.toStdString();
+        EXPECT_FALSE(Tool(10)->isChecked());
+
+        StyleStrip* styles = window.Work().Styles();
+        act(styles->LineStyleButton(press ? 5 : 6), action);
+        EXPECT_EQ(ws.lineStyleButton, press ? 5 : 6) << action.toStdString();
+        EXPECT_EQ(ws.canvas.DrawWidth, press ? 2 : 4) << action.toStdString();
+        EXPECT_FALSE(styles->LineStyleButton(4)->isChecked());
+        act(styles->LineStyleButton(ws.lineStyleButton), action);
+        EXPECT_TRUE(styles->LineStyleButton(ws.lineStyleButton)->isChecked())
+            << "one line style stays pressed";
+        act(styles->FillStyleButton(3), action);
+        EXPECT_EQ(ws.fillStyleButton, 3) << action.toStdString();
+        EXPECT_EQ(ws.canvas.FillStyle, 2) << action.toStdString();
+        EXPECT_FALSE(styles->FillStyleButton(2)->isChecked());
+        act(styles->FillStyleButton(2), action);
+        editor.Undo();
+        ws.canvas.Clear();
+    }
 }
 
 TEST_F(MainWindow, ThePickerOpensForToolsThatTakeACount)

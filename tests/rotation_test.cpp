@@ -161,3 +161,36 @@ TEST(Rotation, TurningACtrlCopyLeavesTheOriginal)
     EXPECT_EQ(Frame(editor), QRectF(300, 60, 50, 50));
     EXPECT_GT(CountNonWhite(editor.CanvasImage(), QRect(300, 60, 50, 50)), 0);
 }
+
+// Turns that add up to nothing put every pixel of the block back on its own
+// place, whatever the parity of the block's sides and of its place.
+TEST(Rotation, TurnsAddingUpToNothingLeaveTheCanvasAsItWas)
+{
+    const QSize kSizes[] = {{40, 30}, {200, 130}, {200, 131}, {201, 131}, {99, 60},
+                            {60, 99}, {3, 2},     {1, 1},     {17, 17},   {2, 45}};
+    const QPoint kPlaces[] = {{100, 60}, {101, 61}};
+    const std::vector<int> kSequences[] = {{45, -45}, {1, -1}, {90, 90, 90, 90}};
+    for (const QSize size : kSizes) {
+        for (const QPoint place : kPlaces) {
+            for (const std::vector<int>& turns : kSequences) {
+                Editor editor;
+                Canvas& c = editor.ws().canvas;
+                ASSERT_TRUE(editor.ResizeCanvas(420, 260));
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        c.SetPixel(place.x() + x, place.y() + y,
+                                   Colour((x * 2654435761u) ^ (y * 40503u)) & 0xFFFFFF);
+                c.FilledBox({10, 250}, {400, 255}); // a drawing beside the block
+                const QImage original = editor.CanvasImage().copy();
+                editor.ChooseTool(1);
+                editor.Drag(Pt{float(place.x()), float(place.y())},
+                            Pt{float(place.x() + size.width()), float(place.y() + size.height())});
+                for (int degrees : turns)
+                    editor.Turn(degrees);
+                EXPECT_TRUE(SamePixels(editor.CanvasImage(), original))
+                    << size.width() << "x" << size.height() << " at " << place.x() << ","
+                    << place.y() << " after " << turns.size() << " turns of " << turns[0];
+            }
+        }
+    }
+}

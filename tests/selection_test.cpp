@@ -185,10 +185,16 @@ TEST_F(Selection, CopyCutAndPasteGoThroughTheClipboard)
     EXPECT_EQ(At(39, 29), kBlack) << "the block at the top-left corner";
     EXPECT_EQ(At(50, 25), kRed);
     EXPECT_TRUE(ws.commands.Enabled(Command::Copy) && ws.commands.Enabled(Command::Delete));
+    const QImage afterPaste = editor.CanvasImage().copy();
+    editor.Undo();
+    EXPECT_TRUE(SamePixels(beforePaste, editor.CanvasImage())) << "Undo removes the paste";
+    editor.Redo();
+    EXPECT_TRUE(ws.selection.FrameVisible);
     DragBlock({5, 5}, {305, 105});
     EXPECT_EQ(At(5, 25), kRed) << "the pasted block was lifted: no hole where it was";
     editor.Undo();
-    EXPECT_TRUE(SamePixels(beforePaste, editor.CanvasImage())) << "Undo removes the paste";
+    EXPECT_TRUE(SamePixels(afterPaste, editor.CanvasImage()))
+        << "Undo of the drag puts the pasted block back where it stood";
 }
 
 TEST_F(Selection, PasteGrowsTheCanvasAndRefusesAbsurdPictures)

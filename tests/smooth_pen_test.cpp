@@ -271,3 +271,102 @@ TEST(DrawSmoothEllipseArc, WritesBackTheRadiusLikeTheArc)
     DrawSmoothEllipseArc(k.canvas, k.state, 50, 50, r, 0, 360, false, 0.3f);
     EXPECT_NEAR(r, 9.58579f, 1e-5);
 }
+
+// Arcs far larger than the canvas are walked only where they can reach it;
+// the picture is the one every sample plotted in turn gives.
+TEST(DrawSmoothEllipseArc, HugeArcsDrawWhatEverySampleWould)
+{
+    struct Case
+    {
+        float cx, cy, r, a0, a1;
+        double fx, fy; // semi-axes across and down, as multiples of the radius
+        int width, style;
+    };
+    const Case cases[] = {
+        {100 - 5e4f, 60, 5e4f, 0, 360, 1, 1, 1, 0}, {100, 60 + 3e4f, 3e4f, -180, 0, 1, 1, 4, 0},
+        {5e4f, 5, 5e4f, 0, 360, 1, 1.0 / 3, 2, 0},  {100, -2e4f, 2e4f, -90, 90, 0.25, 1, 1, 2},
+        {10, 10, 30, 0, 360, 1, 1, 2, 0},           {100, 60, 1e5f, 0, 360, 1, 1e-4, 4, 1},
+        {50, 200, 260, 180, 450, 0.5, 1, 2, 3},     {50 - 5e5f, 300, 5e5f, -400, -10, 1, 0.5, 1, 0},
+        {1e6f, 60, 1e6f, 170, 190, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Kernel drawn, expected;
+        for (Kernel* k : {&drawn, &expected}) {
+            k->state.PenWidth = static_cast<std::int16_t>(c.width);
+            k->state.PenStyle = static_cast<std::int16_t>(c.style);
+        }
+        float r = c.r;
+        if (c.fx == 1 && c.fy == 1)
+            DrawSmoothArc(drawn.canvas, drawn.state, c.cx, c.cy, r, c.a0, c.a1);
+        else
+            DrawSmoothEllipseArc(drawn.canvas, drawn.state, c.cx, c.cy, r, c.a0, c.a1, c.fx == 1,
+                                 static_cast<float>(c.fx == 1 ? c.fy : c.fx));
+        float radius = c.r;
+        const double fx = c.fx == 1 ? 1 : static_cast<float>(c.fx);
+        const double fy = c.fy == 1 ? 1 : static_cast<float>(c.fy);
+        for (int i = 1; i <= c.width; ++i) {
+            radius = static_cast<float>(radius + 1 - std::sqrt(static_cast<double>(i)));
+            const float step = static_cast<float>(60 * (c.style + 1)) / radius;
+            for (float t = c.a0; t <= c.a1;) {
+                const double angle = static_cast<double>(t) * 0.0174532922;
+                PlotSmoothPoint(expected.canvas, expected.state,
+                                static_cast<float>(c.cx + fx * radius * std::cos(angle)),
+                                static_cast<float>(c.cy + fy * radius * std::sin(angle)));
+                const float next = t + step;
+                if (next == t)
+                    break;
+                t = next;
+            }
+        }
+        EXPECT_EQ(r, radius) << c.cx << "," << c.cy;
+        EXPECT_FALSE(IsAllWhite(expected.canvas.Image())) << c.cx << "," << c.cy;
+        EXPECT_TRUE(SamePixels(drawn.canvas.Image(), expected.canvas.Image()))
+            << c.cx << "," << c.cy;
+    }
+}
+
+// Lines coming in from far beyond the canvas start where their samples can
+// reach it; the picture is the one every sample plotted in turn gives.
+TEST(DrawSmoothLine, LinesFromFarOffDrawWhatEverySampleWould)
+{
+    struct Case
+    {
+        float x1, y1, x2, y2;
+        int width, style;
+    };
+    const Case cases[] = {
+        {-1e5f, 30.3f, 150, 70.7f, 2, 0}, {1e5f, 10, 50.5f, 100, 4, 1},
+        {60.25f, -2e5f, 90, 100, 1, 0},   {20, 3e5f, 180, 5.5f, 2, 2},
+        {-3e7f, 60, 100, 60, 1, 0},       {-7e6f, -3e6f, 250, 130, 4, 3},
+    };
+    for (const Case& c : cases) {
+        Kernel drawn, expected;
+        for (Kernel* k : {&drawn, &expected}) {
+            k->state.PenWidth = static_cast<std::int16_t>(c.width);
+            k->state.PenStyle = static_cast<std::int16_t>(c.style);
+        }
+        DrawSmoothLine(drawn.canvas, drawn.state, c.x1, c.y1, c.x2, c.y2);
+        const float adx = std::fabs(c.x2 - c.x1), ady = std::fabs(c.y2 - c.y1);
+        const bool xMajor = adx >= ady;
+        const float from = xMajor ? c.x1 : c.y1, to = xMajor ? c.x2 : c.y2;
+        const float other = xMajor ? c.y1 : c.x1;
+        const double m = xMajor ? static_cast<double>(c.y2 - c.y1) / (c.x2 - c.x1)
+                                : static_cast<double>(c.x2 - c.x1) / (c.y2 - c.y1);
+        for (int i = 1; i <= c.width; ++i) {
+            const float step = static_cast<float>(static_cast<double>(to - from) * (c.style + 1) /
+                                                  (xMajor ? adx : ady));
+            for (float v = from; step > 0 ? v <= to : v >= to;) {
+                const float w = static_cast<float>(static_cast<double>(v - from) * m + other + 1 -
+                                                   std::sqrt(static_cast<double>(i)));
+                PlotSmoothPoint(expected.canvas, expected.state, xMajor ? v : w, xMajor ? w : v);
+                const float next = v + step;
+                if (next == v)
+                    break;
+                v = next;
+            }
+        }
+        EXPECT_TRUE(SamePixels(drawn.canvas.Image(), expected.canvas.Image()))
+            << c.x1 << "," << c.y1;
+        EXPECT_EQ(IsAllWhite(expected.canvas.Image()), c.x1 == -3e7f) << c.x1 << "," << c.y1;
+    }
+}

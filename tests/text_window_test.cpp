@@ -5,10 +5,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace lanqing;
 
@@ -19,7 +22,7 @@ class TextWindowTest : public ::testing::Test
   protected:
     TextWindowTest()
     {
-        main.setGeometry(100, 60, 700, 450);
+        main.setGeometry(60, 60, 700, 450); // inside the 800 x 600 offscreen screen
         main.show();
         window = new TextWindow(editor, &main);
         editor.ChooseTool(3);
@@ -134,6 +137,24 @@ TEST_F(TextWindowTest, AClickMovesItIntoTheMainWindowsCornerWithTheFocusInTheEnt
     window->move(0, 0);
     ClickCanvas(60, 60);
     EXPECT_EQ(window->frameGeometry().bottomRight(), m.bottomRight()) << "every click places it";
+}
+
+TEST_F(TextWindowTest, StaysInsideTheScreenBesideALargeMainWindow)
+{
+    const QRect a = main.screen()->availableGeometry();
+    const QRect kMains[] = {a, a.translated(50, 40), a.translated(-60, -30)};
+    for (const QRect& m : kMains) {
+        main.setGeometry(m);
+        ClickCanvas(40, 40);
+        const QRect f = main.frameGeometry();
+        const QSize s = window->frameGeometry().size();
+        const QPoint wanted = f.bottomRight() - QPoint(s.width() - 1, s.height() - 1);
+        const QPoint inside(std::clamp(wanted.x(), a.left(), a.right() + 1 - s.width()),
+                            std::clamp(wanted.y(), a.top(), a.bottom() + 1 - s.height()));
+        EXPECT_EQ(window->frameGeometry().topLeft(), inside);
+        EXPECT_TRUE(a.contains(window->frameGeometry()));
+        Press("Command2"); // cancel
+    }
 }
 
 TEST_F(TextWindowTest, AnotherToolRemovesThePreviewAndClosesTheWindow)

@@ -87,7 +87,8 @@ ColourPaletteWindow::ColourPaletteWindow(Editor& editor, QWidget* mainWindow)
 
     if (mainWindow) {
         const QRect m = mainWindow->frameGeometry();
-        move(m.x() - 1, m.y() + m.height() - height() - 1);
+        move(KeptOnScreen({m.x() - 1, m.y() + m.height() - height() - 1}, frameGeometry().size(),
+                          mainWindow));
     }
     connect(&editor_, &Editor::stateChanged, this, &ColourPaletteWindow::Sync);
     Sync();

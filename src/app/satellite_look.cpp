@@ -3,8 +3,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace lanqing {
 
@@ -32,6 +35,18 @@ void SetColours(QWidget* widget, Colour background, Colour text)
         palette.setColor(role, QColorOf(text));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+QPoint KeptOnScreen(QPoint wanted, QSize outer, const QWidget* mainWindow)
+{
+    const QScreen* screen = mainWindow ? mainWindow->screen() : nullptr;
+    if (!screen)
+        return wanted;
+    const QRect area = screen->availableGeometry();
+    // A window larger than the area keeps its top-left corner inside.
+    const int x = std::max(std::min(wanted.x(), area.right() + 1 - outer.width()), area.left());
+    const int y = std::max(std::min(wanted.y(), area.bottom() + 1 - outer.height()), area.top());
+    return {x, y};
 }
 
 void ShowComboText(QComboBox* box, const QString& text)

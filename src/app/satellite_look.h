@@ -7,6 +7,8 @@
 
 class QComboBox;
 class QLabel;
+class QPoint;
+class QSize;
 class QString;
 class QWidget;
 
@@ -29,5 +31,9 @@ QLabel* MakeCaption(QWidget* parent, const QString& text, QPoint at, int width);
 void ShowComboText(QComboBox* box, const QString& text);
 // Background of a widget and the colour of its text.
 void SetColours(QWidget* widget, Colour background, Colour text);
+// Where a window of outer size `outer` goes when its place is `wanted` beside
+// `mainWindow`: that place, moved just enough to lie inside the available
+// area of the main window's screen.
+QPoint KeptOnScreen(QPoint wanted, QSize outer, const QWidget* mainWindow);
 
 } // namespace lanqing

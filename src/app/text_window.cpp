@@ -115,7 +115,8 @@ void TextWindow::PlaceAtCorner()
     // to be as wide as the main window's.
     if (outer == size())
         outer += m.size() - main_->geometry().size();
-    move(m.x() + m.width() - outer.width(), m.y() + m.height() - outer.height());
+    move(KeptOnScreen({m.x() + m.width() - outer.width(), m.y() + m.height() - outer.height()},
+                      outer, main_));
 }
 
 void TextWindow::Sync()

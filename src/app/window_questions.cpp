@@ -1,6 +1,8 @@
 #include "app/window_questions.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace lanqing {
@@ -14,22 +16,54 @@ std::optional<QString> Chosen(const QString& path)
     return path;
 }
 
+// The save question. Without a Cancel button there is no way out but Yes or
+// No: Esc and the title-bar close do nothing, for taking either as No would
+// throw the drawing away.
+class SaveQuestionBox : public QMessageBox
+{
+  public:
+    SaveQuestionBox(bool withCancel, QWidget* parent)
+        : QMessageBox(QMessageBox::Information, kSaveQuestionTitle, kSaveQuestion,
+                      QMessageBox::Yes | QMessageBox::No |
+                          (withCancel ? QMessageBox::Cancel : QMessageBox::NoButton),
+                      parent),
+          dismissable_(withCancel)
+    {
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!dismissable_ && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!dismissable_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+  private:
+    bool dismissable_;
+};
+
 } // namespace
 
 Answer WindowQuestions::AskSaveChanges(bool withCancel)
 {
-    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    if (withCancel)
-        buttons |= QMessageBox::Cancel;
-    QMessageBox box(QMessageBox::Information, kSaveQuestionTitle, kSaveQuestion, buttons, window_);
+    SaveQuestionBox box(withCancel, window_);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
         return Answer::No;
     default:
-        // Escape or the title-bar close: Cancel where there is one, otherwise No.
-        return withCancel ? Answer::Cancel : Answer::No;
+        // Esc or the title-bar close of the question that has Cancel.
+        return Answer::Cancel;
     }
 }
 

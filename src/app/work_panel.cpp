@@ -46,7 +46,12 @@ PaletteBar::PaletteBar(Editor& editor, QWidget* parent) : QFrame(parent), editor
         const int index = b - 1;
         button->setGeometry(index % kButtonsPerRow * kButtonWidth,
                             index / kButtonsPerRow * kButtonHeight, kButtonWidth, kButtonHeight);
-        connect(button, &QToolButton::clicked, this, [this, b] {
+        // The pressed state may change by the pointer, the keyboard or an
+        // assistive tool's toggle; each change the editor does not know yet
+        // is a click of the button. Sync's own changes agree with the editor.
+        connect(button, &QToolButton::toggled, this, [this, b](bool pressed) {
+            if (pressed == editor_.ws().buttonPressed[b])
+                return;
             editor_.ClickToolButton(b);
             emit toolChosen();
         });
@@ -99,15 +104,19 @@ StyleStrip::StyleStrip(Editor& editor, QWidget* parent) : QWidget(parent), edito
     for (int i = 1; i <= 6; ++i) {
         lineButtons_[i] = lstay->findChild<QToolButton*>(QStringLiteral("LStay_%1").arg(i));
         lineButtons_[i]->setIcon(LineStyleIcon(i));
-        connect(lineButtons_[i], &QToolButton::clicked, this,
-                [this, i] { editor_.ChooseLineStyle(i); });
+        connect(lineButtons_[i], &QToolButton::toggled, this, [this, i](bool pressed) {
+            if (pressed != (editor_.ws().lineStyleButton == i))
+                editor_.ChooseLineStyle(i);
+        });
     }
     QWidget* fstay = AddBar("FStay", 346, 8);
     for (int i = 1; i <= 8; ++i) {
         fillButtons_[i] = fstay->findChild<QToolButton*>(QStringLiteral("FStay_%1").arg(i));
         fillButtons_[i]->setIcon(FillStyleIcon(i));
-        connect(fillButtons_[i], &QToolButton::clicked, this,
-                [this, i] { editor_.ChooseFillStyle(i); });
+        connect(fillButtons_[i], &QToolButton::toggled, this, [this, i](bool pressed) {
+            if (pressed != (editor_.ws().fillStyleButton == i))
+                editor_.ChooseFillStyle(i);
+        });
     }
     Sync();
 }

@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace lanqing {
 
 NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
@@ -58,11 +60,19 @@ bool SaveImage(Workspace& ws, UserQuestions* questions)
     return true;
 }
 
+// The canvas grows to hold the whole picture (never shrinks), as Paste does,
+// so that saving it back writes all of it.
 bool OpenPictureFile(Workspace& ws, const QString& path, QString* error)
 {
-    const QImage picture = LoadPicture(path, error);
+    const QImage picture = LoadPicture(path, error, Canvas::kMaxPixels);
     if (picture.isNull())
         return false;
+    if (!ws.canvas.Resize(std::max(picture.width(), ws.canvas.Width()),
+                          std::max(picture.height(), ws.canvas.Height()))) {
+        if (error)
+            *error = CannotOpen(path, TooLarge(picture.width(), picture.height()));
+        return false;
+    }
     ws.canvas.ReplaceWith(picture);
     ws.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
     ws.state.ImageChanged = true;

@@ -31,11 +31,6 @@ quint32 U32At(const QByteArray& d, qsizetype at)
     return U16At(d, at) | quint32(U16At(d, at + 2)) << 16;
 }
 
-QString TooLarge(qint64 width, qint64 height)
-{
-    return QStringLiteral("图像太大（%1 × %2）。").arg(width).arg(height);
-}
-
 bool FitsLimits(qint64 width, qint64 height, qint64 maxPixels)
 {
     return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= maxPixels;
@@ -104,20 +99,20 @@ QImage Decode(const QByteArray& data, const char* format, qint64 maxPixels, QStr
     return FlattenOnWhite(picture);
 }
 
-QImage DecodeContent(const QByteArray& data, QString* why)
+QImage DecodeContent(const QByteArray& data, qint64 maxPixels, QString* why)
 {
     if (LooksLikeWindowsMetafile(data))
-        return RenderWindowsMetafile(data, kMaxPictureSide, kMaxPicturePixels, why);
+        return RenderWindowsMetafile(data, kMaxPictureSide, maxPixels, why);
     if (data.startsWith("BM")) {
-        *why = CheckBitmap(data, kMaxPicturePixels);
-        return why->isEmpty() ? Decode(data, "bmp", kMaxPicturePixels, why) : QImage();
+        *why = CheckBitmap(data, maxPixels);
+        return why->isEmpty() ? Decode(data, "bmp", maxPixels, why) : QImage();
     }
     if (data.startsWith("\xFF\xD8\xFF")) {
         *why = CheckJpeg(data);
-        return why->isEmpty() ? Decode(data, "jpeg", kMaxPicturePixels, why) : QImage();
+        return why->isEmpty() ? Decode(data, "jpeg", maxPixels, why) : QImage();
     }
     if (data.startsWith(QByteArrayView("\0\0\1\0", 4)))
-        return Decode(data, "ico", kMaxPicturePixels, why);
+        return Decode(data, "ico", maxPixels, why);
     *why = QStringLiteral("不是可以识别的图像格式（BMP、JPEG、ICO、WMF）。");
     return {};
 }
@@ -136,6 +131,16 @@ QImage FlattenOnWhite(const QImage& picture)
     return flat;
 }
 
+QString TooLarge(qint64 width, qint64 height)
+{
+    return QStringLiteral("图像太大（%1 × %2）。").arg(width).arg(height);
+}
+
+QString CannotOpen(const QString& path, const QString& why)
+{
+    return QStringLiteral("无法打开文件“%1”：%2").arg(path, why);
+}
+
 QStringList DialogFilters(const QString& barFilter)
 {
     const QStringList parts = barFilter.split(u'|');
@@ -150,12 +155,12 @@ QStringList DialogFilters(const QString& barFilter)
     return entries;
 }
 
-QImage LoadPicture(const QString& path, QString* error)
+QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels)
 {
     QString why;
     auto fail = [&] {
         if (error)
-            *error = QStringLiteral("无法打开文件“%1”：%2").arg(path, why);
+            *error = CannotOpen(path, why);
         return QImage();
     };
     if (!QFileInfo(path).isFile()) {
@@ -171,7 +176,8 @@ QImage LoadPicture(const QString& path, QString* error)
         why = QStringLiteral("文件太大。");
         return fail();
     }
-    const QImage picture = DecodeContent(file.readAll(), &why);
+    const QImage picture =
+        DecodeContent(file.readAll(), std::min(maxPixels, kMaxPicturePixels), &why);
     return picture.isNull() ? fail() : picture;
 }
 

@@ -23,9 +23,13 @@ constexpr int kMaxPictureSide = 16384;
 constexpr qint64 kMaxPicturePixels = qint64(128) << 20;
 
 // Reads a picture file (BMP, JPEG, ICO, WMF; the content decides, not the
-// name) at its natural pixel size. On failure returns a null image and a
-// message naming the file.
-QImage LoadPicture(const QString& path, QString* error);
+// name) at its natural pixel size. A picture of more than `maxPixels` pixels
+// is refused from its header. On failure returns a null image and a message
+// naming the file.
+QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels = kMaxPicturePixels);
+// The messages of a picture that cannot be opened.
+QString TooLarge(qint64 width, qint64 height);
+QString CannotOpen(const QString& path, const QString& why);
 // The picture with transparent parts shown on white, as 32-bit RGB.
 QImage FlattenOnWhite(const QImage& picture);
 // A device-independent bitmap as metafiles embed it (no file header).

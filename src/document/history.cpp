@@ -1,6 +1,7 @@
 #include "document/history.h"
 
 #include "editor/workspace.h"
+#include "selection/selection.h"
 
 #include <QImageWriter>
 #include <QTemporaryFile>
@@ -30,6 +31,31 @@ bool WriteUndoSnapshotFile(const QImage& picture)
     return true;
 }
 
+void TakeBackup(Workspace& ws)
+{
+    ws.Img_Copy = ws.canvas.Image();
+    ws.UndoPicture = ws.Img_Copy;
+    ws.UndoEndsSelection = false;
+}
+
+void RememberBeforeBlockAction(Workspace& ws)
+{
+    ws.UndoPicture = ws.canvas.Image();
+    ws.UndoEndsSelection = true;
+}
+
+namespace {
+
+// A picture that Undo or Redo brings back may be one that New image threw
+// away: it must not be lost on the next New image, Open or close.
+void MarkChangedUnlessSame(Workspace& ws, const QImage& before)
+{
+    if (ws.canvas.Image() != before)
+        ws.state.ImageChanged = true;
+}
+
+} // namespace
+
 // Redo restores the snapshot kept in memory: the file may be unwritable or
 // left over from another run. Writing it is a courtesy that may fail quietly.
 bool Undo(Workspace& ws)
@@ -38,7 +64,12 @@ bool Undo(Workspace& ws)
         return false;
     ws.UndoSnapshot = ws.canvas.Image().copy();
     WriteUndoSnapshotFile(ws.UndoSnapshot);
-    ws.canvas.ReplaceWith(ws.Img_Copy);
+    ws.canvas.ReplaceWith(ws.UndoPicture);
+    // The block is back where it stood: the frame would go on marking a
+    // place it has left. The selection ends as with a canvas press.
+    if (ws.UndoEndsSelection)
+        EndSelectionByCanvasPress(ws);
+    MarkChangedUnlessSame(ws, ws.UndoSnapshot);
     ws.commands.OnUndo();
     return true;
 }
@@ -47,8 +78,9 @@ bool Redo(Workspace& ws)
 {
     if (!ws.commands.Enabled(Command::Redo))
         return false;
-    ws.Img_Copy = ws.canvas.Image();
+    TakeBackup(ws);
     ws.canvas.ReplaceWith(ws.UndoSnapshot);
+    MarkChangedUnlessSame(ws, ws.Img_Copy);
     ws.commands.OnRedo();
     return true;
 }

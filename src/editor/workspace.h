@@ -34,8 +34,10 @@ struct Workspace
 {
     DrawingState state;
     Canvas canvas;
-    QImage Img_Copy;     // the canvas backup: preview source and the single undo state
-    QImage UndoSnapshot; // the canvas the latest Undo replaced: what Redo brings back
+    QImage Img_Copy;                // the canvas backup: what previews and block moves redraw from
+    QImage UndoPicture;             // what Undo brings back: the canvas before the latest change
+    QImage UndoSnapshot;            // the canvas the latest Undo replaced: what Redo brings back
+    bool UndoEndsSelection = false; // the latest change was an action on the selected block
     Picker picker;
     CommandStates commands;
     SelectionState selection;

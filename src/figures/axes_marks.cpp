@@ -61,6 +61,9 @@ void DrawHalfXAxes(Figure& f)
     DrawAxes(f, {f.Start(), {f.StartX(), f.EndY()}, {f.StartX(), my}, xTip, f.Start(), xTip});
 }
 
+} // namespace
+
+// Both axes through the middle of the drag; the function graphs draw it first.
 void DrawFullAxes(Figure& f)
 {
     const float mx = MidX(f);
@@ -69,6 +72,8 @@ void DrawFullAxes(Figure& f)
     const Pt xTip{f.EndX(), my};
     DrawAxes(f, {yTip, {mx, f.EndY()}, {f.StartX(), my}, xTip, yTip, xTip});
 }
+
+namespace {
 
 // Ticks only (the axis is drawn with another tool): SP divisions across a
 // level drag, pointing up, or SZ down an upright one, pointing right; every

@@ -36,4 +36,11 @@ inline float PickedRadius(const Figure& f)
     return static_cast<float>(std::min(f.SP(), kMaxPickedRadius));
 }
 
+// A wave's samples grow with its periods, about four times the amplitude per
+// period and pen pass, until every pixel step spans the whole amplitude: across
+// the start canvas with the 4-pixel pen that costs some 35 ms a preview. Held
+// at 50 periods (12 pixels each across the start canvas) the dearest wave
+// costs about 11 ms. The horizontal and the vertical wave share the cap.
+constexpr double kMaxWavePeriods = 50;
+
 } // namespace lanqing

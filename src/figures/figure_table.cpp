@@ -8,6 +8,24 @@ namespace lanqing {
 
 namespace {
 
+using Family = std::span<const FigureEntry> (*)();
+
+// clang-format off
+constexpr Family kFamilies[] = {
+    LinesShapesFigures, AxesMarksFigures, PolygonsArcsFigures,
+    MechanicalObjectsFigures,
+    CircuitFigures, CircuitSwitchFigures,
+    FieldFigures,
+    CellsSwitchesFigures,
+    MeterFigures,
+    ApparatusFigures,
+    ComponentFigures,
+    CurveFigures, FunctionGraphFigures,
+    SolidFigures, LensFigures,
+    SceneFigures, VehicleFigures, PeopleFigures,
+};
+// clang-format on
+
 struct Table
 {
     std::vector<FigureEntry> entries;
@@ -15,10 +33,7 @@ struct Table
 
     Table()
     {
-        for (auto family :
-             {LinesShapesFigures, AxesMarksFigures, PolygonsArcsFigures, MechanicalObjectsFigures,
-              CircuitFigures, FieldFigures, CellsSwitchesFigures, MeterFigures, ApparatusFigures,
-              ComponentFigures, CurveFigures, SolidsLensesFigures, SceneFigures})
+        for (auto family : kFamilies)
             for (const FigureEntry& e : family())
                 entries.push_back(e);
         std::sort(entries.begin(), entries.end(),

@@ -1,4 +1,5 @@
 #include "figures/families.h"
+#include "figures/figure_arithmetic.h"
 #include "figures/float_loop.h"
 
 #include <algorithm>
@@ -13,13 +14,6 @@ namespace {
 // preview then costs about a millisecond on the start canvas. That far out the
 // second long edge lies off any canvas; the short edges still start at S and E.
 constexpr double kMaxRodThickness = 10000;
-
-// A wave's samples grow with its periods, about four times the amplitude per
-// period and pen pass, until every pixel step spans the whole height: across
-// the start canvas with the 4-pixel pen that costs some 35 ms a preview. Held
-// at 50 periods (12 pixels each across the start canvas) the dearest wave
-// costs about 11 ms.
-constexpr double kMaxWavePeriods = 50;
 
 // How far beyond its path a canvas line may colour pixels.
 double PenReach(const Canvas& c)

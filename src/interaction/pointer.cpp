@@ -1,6 +1,7 @@
 #include "interaction/pointer.h"
 
 #include "accessories/text_tool.h"
+#include "document/history.h"
 #include "editor/workspace.h"
 #include "figures/figure.h"
 
@@ -38,7 +39,7 @@ void CanvasPress(Workspace& ws, MouseButton button, float x, float y)
     DrawingState& s = ws.state;
     if (button != MouseButton::Left || s.CurrentTool <= 0)
         return;
-    ws.Img_Copy = ws.canvas.Image();
+    TakeBackup(ws);
     ws.canvas.ResetDamage();
     s.StartX = x;
     s.StartY = y;

@@ -187,9 +187,13 @@ void Canvas::ArcDevice(int left, int top, int right, int bottom, int xs, int ys,
     const QRectF box = DeviceBox(left, top, right, bottom);
     const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
     const double degrees = 180.0 / 3.141592653589793;
-    // Screen y grows downward; the painter's angles run counter-clockwise on the screen.
-    const double start = std::atan2(-(ys - cy), xs - cx) * degrees;
-    const double end = std::atan2(-(ye - cy), xe - cx) * degrees;
+    // The arc ends where the rays meet the ellipse, while the painter takes the
+    // angles of the circle it stretches into the ellipse: a ray (dx, dy) meets
+    // it at the circle's angle atan2(dy * rx, dx * ry). Screen y grows downward;
+    // the painter's angles run counter-clockwise on the screen.
+    const double rx = box.width() / 2, ry = box.height() / 2;
+    const double start = std::atan2(-(ys - cy) * rx, (xs - cx) * ry) * degrees;
+    const double end = std::atan2(-(ye - cy) * rx, (xe - cx) * ry) * degrees;
     double span = end - start;
     if (span <= 0)
         span += 360;

@@ -1,137 +1,111 @@
 #pragma once
 
-// The values of a single-precision sampling loop, handed out as runs of equal
-// increments, so that a sampler can skip a run (or a part of it) whose
-// samples cannot reach the bitmap without taking its steps one by one.
-//
-// The loop is v = from, then v := v + step in single precision, while v has
-// not passed `to` (v <= to for a step of zero or more, v >= to otherwise); it
-// ends once a step no longer moves v. Within one binade [2^e, 2^(e+1)) the
-// sum v + step is rounded to the same grid of 2^(e-23), so the increment it
-// yields is the same for every v there: step rounded to that grid, with a tie
-// going to the even neighbour. A tie depends on whether v is even on the grid,
-// but every rounded sum is even, so after one step inside the binade the
-// increment stays fixed until a sum leaves the binade.
+// Jumps along single-precision loops: to the value a loop reaches step by step,
+// and past the angles at which a curve stays off the bitmap.
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <limits>
 
 namespace lanqing {
 
-// count values first + j * inc, j = 0 .. count - 1, each exactly a float.
-struct FloatRun
+// The first value at or beyond `target` of the single-precision walk from v in
+// steps of `step` (> 0), or the value where the walk stalls: the values the
+// walk v, v + step, v + 2 step, ... takes, found without taking every step.
+// Inside one binade the step always rounds to the same increment (unless it
+// lies exactly halfway between two neighbours there, where the walk is
+// stepped), so a run of steps whose sums all stay inside the binade is one
+// multiplication.
+inline float WalkForward(float v, float step, double target)
 {
-    float first;
-    double inc;
-    std::int64_t count;
-
-    float At(std::int64_t j) const
-    {
-        if (j == 0)
-            return first; // keeps the sign of a zero
-        return static_cast<float>(static_cast<double>(first) + static_cast<double>(j) * inc);
-    }
-};
-
-namespace float_walk {
-
-inline int Exponent(float v)
-{
-    return static_cast<int>((std::bit_cast<std::uint32_t>(v) >> 23) & 0xFF);
-}
-
-inline bool Normal(float v)
-{
-    const int e = Exponent(v);
-    return e != 0 && e != 0xFF;
-}
-
-inline bool SameBinade(float a, float b)
-{
-    return Exponent(a) == Exponent(b) && std::signbit(a) == std::signbit(b);
-}
-
-// 2^e for the binade of v.
-inline double BinadeLow(float v)
-{
-    return std::bit_cast<double>(static_cast<std::uint64_t>(Exponent(v) - 127 + 1023) << 52);
-}
-
-// How many values v, v + inc, ... come before a sum leaves v's binade grid:
-// each of them is followed by a step rounded on that grid. The sums below are
-// exact in double: v and step share their binade's scale to within 2^-24 (a
-// smaller step would not move v). At least 0; an estimate by division is
-// corrected by exact checks, erring toward fewer.
-inline std::int64_t RegularSteps(float v, float step, double inc)
-{
-    const double a = std::fabs(static_cast<double>(v));
-    const double s = std::fabs(static_cast<double>(step));
-    const double d = std::fabs(inc);
-    const double low = BinadeLow(v), high = 2 * low;
-    if ((v > 0) == (step > 0)) { // away from zero: a + j d + s < high
-        const double room = high - s - a;
-        if (!(room > 0))
-            return 0;
-        double j = std::ceil(room / d) - 1;
-        while (j >= 0 && !(a + j * d + s < high))
-            --j;
-        return static_cast<std::int64_t>(j) + 1;
-    }
-    // toward zero: a - j d - s >= low, the sum staying in the binade
-    const double room = a - s - low;
-    if (room < 0)
-        return 0;
-    double j = std::floor(room / d);
-    while (j >= 0 && !(a - j * d - s >= low))
-        --j;
-    return static_cast<std::int64_t>(j) + 1;
-}
-
-} // namespace float_walk
-
-// Hands the loop's values to visit(const FloatRun&) in order; visit returns
-// false to end the loop early.
-template <typename Visit> void WalkFloatLoop(float from, float to, float step, Visit visit)
-{
-    using namespace float_walk;
-    if (!std::isfinite(from) || std::isnan(to) || std::isnan(step))
-        return;
-    const bool rising = step >= 0;
-    auto within = [&](float v) { return rising ? v <= to : v >= to; };
-    float v = from;
-    bool settled = false; // v came from a step inside its own binade
-    while (within(v)) {
+    while (v < target) {
         const float next = v + step;
-        if (next == v) {
-            visit(FloatRun{v, 0, 1});
-            return;
+        if (next == v)
+            return v;
+        // The binade the run stays in: the one of next while the walk moves
+        // away from zero, the one of v while it moves toward it.
+        const bool outward = v >= 0;
+        const bool inward = next <= 0;
+        int e = 0;
+        std::frexp(outward ? next : v, &e);
+        const double bottom = std::ldexp(1.0, e - 1), top = std::ldexp(1.0, e);
+        const double unit = std::ldexp(1.0, e - 24);
+        const double increment = static_cast<double>(next) - v;
+        const bool steady = std::fmod(static_cast<double>(step), unit) != unit / 2;
+        double room = -1;
+        if (steady && outward && v >= bottom)
+            room = std::floor((top - unit - v) / increment) - 1;
+        else if (steady && inward)
+            room = std::floor((-bottom - step - v) / increment);
+        const double k = std::min(room, std::ceil((target - v) / increment));
+        if (k >= 2) {
+            v = static_cast<float>(v + k * increment);
+            continue;
         }
-        if (settled && Normal(v) && std::isfinite(step)) {
-            FloatRun run{v, static_cast<double>(next) - static_cast<double>(v), 0};
-            run.count = RegularSteps(v, step, run.inc);
-            if (run.count > 1 && std::isfinite(to)) {
-                const double left = (static_cast<double>(to) - v) / run.inc;
-                if (left + 1 < static_cast<double>(run.count))
-                    run.count = static_cast<std::int64_t>(std::max(left, 0.0)) + 1;
-                while (run.count > 0 && !within(run.At(run.count - 1)))
-                    --run.count;
-            }
-            if (run.count > 1) {
-                if (!visit(run))
-                    return;
-                const float last = run.At(run.count - 1);
-                v = run.At(run.count);
-                settled = SameBinade(last, v);
-                continue;
-            }
-        }
-        if (!visit(FloatRun{v, 0, 1}))
-            return;
-        settled = SameBinade(v, next);
         v = next;
     }
+    return v;
 }
+
+// Distance from a single value to the next one away from zero.
+inline double SingleUnit(double v)
+{
+    const float a = std::fabs(static_cast<float>(v));
+    return static_cast<double>(std::nextafter(a, std::numeric_limits<float>::infinity())) - a;
+}
+
+// The angles theta (radians) at which cos(theta + phase) lies within
+// [lo, hi]: on every turn the two arcs |psi| in [acos(hi), acos(lo)], psi
+// being theta + phase reduced into (-pi, pi]. A curve point at
+// centre + radius * cos(theta + phase) stays within a band of the bitmap
+// exactly there; the arcs get a little slack for the rounding of the angles.
+class CosineBand
+{
+  public:
+    CosineBand(double phase, double lo, double hi) : phase_(phase)
+    {
+        none_ = !(lo <= hi) || lo > 1 || hi < -1;
+        all_ = !none_ && lo <= -1 && hi >= 1;
+        low_ = std::max(0.0, std::acos(std::clamp(hi, -1.0, 1.0)) - 1e-7);
+        high_ = std::min(kPi, std::acos(std::clamp(lo, -1.0, 1.0)) + 1e-7);
+    }
+    // The band of a point centre + radius * cos(theta + phase) within
+    // [from, to].
+    static CosineBand Within(double phase, double centre, double radius, double from, double to)
+    {
+        if (radius == 0)
+            return CosineBand(phase, centre >= from && centre <= to ? -1 : 2, 1);
+        const double a = (from - centre) / radius, b = (to - centre) / radius;
+        return CosineBand(phase, std::min(a, b), std::max(a, b));
+    }
+
+    bool Never() const { return none_; }
+
+    // Where theta lies: outside the band, how much further it must turn to
+    // enter it (ahead > 0); inside, how much further it may turn and stay in
+    // (ahead 0, left >= 0).
+    struct Place
+    {
+        double ahead, left;
+    };
+    Place At(double theta) const
+    {
+        constexpr double kForever = std::numeric_limits<double>::infinity();
+        if (all_)
+            return {0, kForever};
+        const double psi = std::remainder(theta + phase_, 2 * kPi);
+        const double m = std::fabs(psi);
+        if (m >= low_ && m <= high_)
+            return {0, psi >= 0 ? high_ - psi : -low_ - psi};
+        if (psi >= 0)
+            return {m < low_ ? low_ - psi : 2 * kPi - high_ - psi, 0};
+        return {m > high_ ? -high_ - psi : low_ - psi, 0};
+    }
+
+  private:
+    static constexpr double kPi = 3.141592653589793;
+    double phase_, low_ = 0, high_ = kPi;
+    bool none_ = false, all_ = true;
+};
 
 } // namespace lanqing

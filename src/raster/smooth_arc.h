@@ -5,7 +5,7 @@
 // canvas costs what its visible part costs, and every pixel comes out as if
 // each sample had been taken.
 
-#include "raster/float_walk.h"
+#include "raster/float_runs.h"
 #include "raster/smooth_plotter.h"
 
 #include <algorithm>

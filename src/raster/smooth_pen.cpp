@@ -1,6 +1,6 @@
 #include "raster/smooth_pen.h"
 
-#include "raster/float_walk.h"
+#include "raster/float_runs.h"
 #include "raster/smooth_arc.h"
 #include "raster/smooth_plotter.h"
 

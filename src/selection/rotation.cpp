@@ -1,5 +1,6 @@
 #include "selection/rotation.h"
 
+#include "document/history.h"
 #include "editor/workspace.h"
 
 #include <cmath>
@@ -26,10 +27,15 @@ void SetRotationSource(Workspace& ws)
     sel.SltTop = sel.FrameTop;
     sel.IMG_Slt = sel.IMG_Select;
     sel.Rot = QImage();
-    const double w = sel.IMG_Slt.width(), h = sel.IMG_Slt.height();
-    sel.RotSide = RoundHalfEven(std::sqrt(h * h + w * w));
-    sel.RotatedLeft = sel.FrameWidth / 2 + sel.FrameLeft - sel.RotSide / 2.0f;
-    sel.RotatedTop = sel.FrameHeight / 2 + sel.FrameTop - sel.RotSide / 2.0f;
+    const int w = sel.IMG_Slt.width(), h = sel.IMG_Slt.height();
+    sel.RotSide = RoundHalfEven(std::sqrt(double(h) * h + double(w) * w));
+    // The render maps the square's pixel (side div 2) onto the source's
+    // (w div 2, h div 2); placing the square by those same whole pixels puts
+    // every source pixel back on its own place at a total angle of 0, for odd
+    // and even sides alike.
+    const QRect block = BlockRect(sel);
+    sel.RotatedLeft = static_cast<float>(block.left() + w / 2 - sel.RotSide / 2);
+    sel.RotatedTop = static_cast<float>(block.top() + h / 2 - sel.RotSide / 2);
 }
 
 // A destination pixel is sampled whenever its nearest source pixel lies inside
@@ -92,6 +98,7 @@ void CommitRotation(Workspace& ws)
 
 void TurnBlock(Workspace& ws, int degrees)
 {
+    RememberBeforeBlockAction(ws);
     ws.state.RotationAngle += degrees;
     RenderRotation(ws);
     CommitRotation(ws);
@@ -105,6 +112,7 @@ void FlipBlock(Workspace& ws, bool horizontal)
     SelectionState& sel = ws.selection;
     if (!sel.FrameVisible)
         return;
+    RememberBeforeBlockAction(ws);
     const QRect r = BlockRect(sel);
     RestoreWholeCanvas(ws);
     PaintWhite(ws.canvas, r);

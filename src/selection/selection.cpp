@@ -1,6 +1,7 @@
 #include "selection/selection.h"
 
 #include "document/files.h"
+#include "document/history.h"
 #include "editor/questions.h"
 #include "editor/workspace.h"
 #include "selection/rotation.h"
@@ -85,7 +86,7 @@ void SelectRectangle(Workspace& ws)
                             (inside.left() - block.left()));
     }
     sel.IMG_Select = picture;
-    ws.Img_Copy = ws.canvas.Image();
+    TakeBackup(ws);
 
     sel.FrameVisible = true;
     sel.FrameBorder = true;
@@ -128,6 +129,7 @@ void BlockPress(Workspace& ws, MouseButton button, float x, float y)
     sel.DragWidth = sel.FrameWidth;
     sel.DragHeight = sel.FrameHeight;
     sel.FrameBorder = false;
+    RememberBeforeBlockAction(ws);
     // The first lift takes the block out of the backup; with Ctrl held the
     // block stays at its old place too and the drag moves a copy.
     if (!s.BlockLifted) {
@@ -206,6 +208,7 @@ void DeleteBlock(Workspace& ws)
 {
     SelectionState& sel = ws.selection;
     if (sel.FrameVisible) {
+        RememberBeforeBlockAction(ws);
         if (ws.state.BlockMoved)
             RestoreWholeCanvas(ws);
         else
@@ -226,7 +229,7 @@ void PasteBlock(Workspace& ws, const QImage& picture)
     sel.FrameWidth = static_cast<float>(w);
     sel.FrameHeight = static_cast<float>(h);
     ws.state.BlockLifted = true;
-    ws.Img_Copy = ws.canvas.Image();
+    TakeBackup(ws);
     if (ws.canvas.Width() < w || ws.canvas.Height() < h)
         ws.canvas.Resize(std::max(ws.canvas.Width(), w), std::max(ws.canvas.Height(), h));
     AndInto(ws.canvas, sel.IMG_Select, 0, 0, w, h);

@@ -1,4 +1,4 @@
-#include "raster/float_walk.h"
+#include "raster/float_runs.h"
 
 #include <gtest/gtest.h>
 
