@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing and running lanqing need.
-# Safe to run again: packages already present are left alone.
+# Installs the Debian packages that building, testing and running lanqing need;
+# `setup.sh bench` adds what the speed goals compare against (OpenCV, used by
+# the benchmark only). Safe to run again: packages already present are left alone.
 set -eu
 
 PACKAGES="
@@ -11,6 +12,9 @@ fonts-wqy-zenhei
 xvfb xauth xclip
 desktop-file-utils appstream
 "
+if [ "${1:-}" = bench ]; then
+    PACKAGES="$PACKAGES libopencv-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do

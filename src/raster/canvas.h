@@ -110,8 +110,12 @@ class Canvas
     Colour GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Colour colour);
 
-    // Direct pixel access for the smooth kernel.
+    // Direct pixel access for the smooth kernel and the flood fill.
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    // The top row and the distance between rows in pixels, for loops that
+    // walk the bitmap; valid while the canvas keeps its size and picture.
+    QRgb* Pixels() { return reinterpret_cast<QRgb*>(image_.bits()); }
+    qsizetype RowPixels() const { return image_.bytesPerLine() / 4; }
     QRgb* ScanLine(int y) { return reinterpret_cast<QRgb*>(image_.scanLine(y)); }
     const QRgb* ConstScanLine(int y) const
     {

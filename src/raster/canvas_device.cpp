@@ -8,10 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
-// The painter shapes (circles, ellipses, arcs, the device shapes), the flood
-// fill and the text output.
+// The painter shapes (circles, ellipses, arcs, the device shapes) and the
+// text output.
 
 namespace lanqing {
 
@@ -202,67 +201,6 @@ void Canvas::ArcDevice(int left, int top, int right, int bottom, int xs, int ys,
         p.drawArc(box, static_cast<int>(std::lround(start * 16)),
                   static_cast<int>(std::lround(span * 16)));
     });
-}
-
-void Canvas::ExtFloodFill(int x, int y, Colour colour)
-{
-    if (FillStyle == 1 || !Contains(x, y))
-        return;
-    const QRgb target = ToRgb(colour);
-    if (ConstScanLine(y)[x] != target)
-        return;
-
-    // Find the whole region first, then paint it: the fill may leave pixels of
-    // the target colour (hatches) or paint the target colour itself.
-    const int w = Width(), h = Height();
-    std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * h, 0);
-    struct Span
-    {
-        int y, left, right;
-    };
-    std::vector<Span> spans;
-    std::vector<QPoint> stack{QPoint(x, y)};
-    auto inRegion = [&](int px, int py) {
-        return !seen[static_cast<std::size_t>(py) * w + px] && ConstScanLine(py)[px] == target;
-    };
-    while (!stack.empty()) {
-        const QPoint seed = stack.back();
-        stack.pop_back();
-        if (!inRegion(seed.x(), seed.y()))
-            continue;
-        int l = seed.x(), r = seed.x();
-        const QRgb* line = ConstScanLine(seed.y());
-        std::uint8_t* mark = &seen[static_cast<std::size_t>(seed.y()) * w];
-        while (l > 0 && !mark[l - 1] && line[l - 1] == target)
-            --l;
-        while (r < w - 1 && !mark[r + 1] && line[r + 1] == target)
-            ++r;
-        std::fill(mark + l, mark + r + 1, 1);
-        spans.push_back({seed.y(), l, r});
-        for (int ny : {seed.y() - 1, seed.y() + 1}) {
-            if (ny < 0 || ny >= h)
-                continue;
-            bool inRun = false;
-            for (int i = l; i <= r; ++i) {
-                const bool in = inRegion(i, ny);
-                if (in && !inRun)
-                    stack.emplace_back(i, ny);
-                inRun = in;
-            }
-        }
-    }
-
-    const std::uint8_t* pattern = FillPattern(FillStyle);
-    const QRgb rgb = ToRgb(FillColor);
-    QRect bounds;
-    for (const Span& s : spans) {
-        QRgb* line = ScanLine(s.y);
-        for (int i = s.left; i <= s.right; ++i)
-            if (PatternOn(pattern, i, s.y))
-                line[i] = rgb;
-        bounds = bounds.united(QRect(s.left, s.y, s.right - s.left + 1, 1));
-    }
-    AddDamage(bounds);
 }
 
 void Canvas::TextOutA(int x, int y, const QString& text, int byteCount)

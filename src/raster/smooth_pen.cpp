@@ -1,126 +1,87 @@
 #include "raster/smooth_pen.h"
 
-#include "raster/float_steps.h"
+#include "raster/float_runs.h"
+#include "raster/smooth_arc.h"
+#include "raster/smooth_plotter.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace lanqing {
 
 namespace {
 
-constexpr double kDegreesToRadians = 0.0174532922;
-
 int RoundChannel(double v)
 {
     if (!(v > -1e9 && v < 1e9))
         return 0;
-    return static_cast<int>(std::nearbyint(v));
+    return NearestEven(v);
 }
 
-// Samples of one kernel call. The pixel reads and writes go straight to the
-// bitmap; the touched area is gathered here and handed to the canvas once.
-class Plotter
+// Where the samples of a line pass lie across its main axis.
+struct LineAcross
 {
-  public:
-    Plotter(Canvas& canvas, Colour pen)
-        : canvas_(canvas), width_(canvas.Width()), height_(canvas.Height()), pen_(pen)
-    {
-    }
-    ~Plotter()
-    {
-        if (minX_ <= maxX_)
-            canvas_.AddDamage(QRect(QPoint(minX_, minY_), QPoint(maxX_, maxY_)));
-    }
-    Plotter(const Plotter&) = delete;
-    Plotter& operator=(const Plotter&) = delete;
-
-    void Plot(float x, float y)
-    {
-        const float fx = std::floor(x);
-        const float fy = std::floor(y);
-        // Samples with no pixel of the four inside the bitmap change nothing.
-        if (!(fx >= -1.0f && fy >= -1.0f && fx < static_cast<float>(width_) &&
-              fy < static_cast<float>(height_)))
-            return;
-        const int ix = static_cast<int>(fx);
-        const int iy = static_cast<int>(fy);
-        const double dx = x, dy = y, dix = ix, diy = iy;
-
-        float weight[4] = {
-            static_cast<float>((dix - dx + 1) * (diy - dy + 1)),
-            static_cast<float>((diy - dy + 1) * (dx - (dix + 1) + 1)),
-            static_cast<float>((dix - dx + 1) * (dy - (diy + 1) + 1)),
-            static_cast<float>((dx - (dix + 1) + 1) * (dy - (diy + 1) + 1)),
-        };
-        const int px[4] = {ix, ix + 1, ix, ix + 1};
-        const int py[4] = {iy, iy, iy + 1, iy + 1};
-
-        // All four reads come before the first write.
-        Colour old[4];
-        for (int k = 0; k < 4; ++k)
-            old[k] = Inside(px[k], py[k]) ? Canvas::FromRgb(canvas_.ConstScanLine(py[k])[px[k]])
-                                          : kInvalidColour;
-        for (int k = 0; k < 4; ++k) {
-            const Colour blended = BlendColor(old[k], pen_, weight[k]);
-            if (!Inside(px[k], py[k]))
-                continue;
-            canvas_.ScanLine(py[k])[px[k]] = Canvas::ToRgb(blended);
-        }
-        minX_ = std::min(minX_, std::max(ix, 0));
-        minY_ = std::min(minY_, std::max(iy, 0));
-        maxX_ = std::max(maxX_, std::min(ix + 1, width_ - 1));
-        maxY_ = std::max(maxY_, std::min(iy + 1, height_ - 1));
-    }
-
-  private:
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-
-    Canvas& canvas_;
-    int width_;
-    int height_;
-    Colour pen_;
-    int minX_ = INT_MAX, minY_ = INT_MAX, maxX_ = INT_MIN, maxY_ = INT_MIN;
+    float from, otherStart;
+    double m, root;
+    int mainSize;
+    bool rising;
 };
 
-// One sampling loop with the end and step fixed at its start: runs while the
-// loop value has not passed the end, and stops once the step no longer moves
-// it or the body says that no later sample can touch the bitmap.
-template <typename Body> void SampleLoop(float from, float to, float step, Body body)
+// count samples of a pass from v on, each the previous one plus the step;
+// false once the main coordinate has left the bitmap in the direction of
+// travel. Works on a copy of the sampler held in registers.
+template <class Isa, bool XMajor>
+bool LineRun(Sampler& sampler, float v, float step, std::int64_t count, const LineAcross a)
 {
-    if (!std::isfinite(from) || std::isnan(to) || std::isnan(step))
-        return;
-    for (float v = from; step >= 0 ? v <= to : v >= to;) {
-        if (!body(v))
-            return;
-        const float next = v + step;
-        if (next == v)
+    Sampler s = sampler;
+    const float stop = a.rising ? a.mainSize + 1.0f : -2.0f;
+    bool more = true;
+    for (std::int64_t j = 0; j < count; ++j, v += step) {
+        if (a.rising ? v > stop : v < stop) {
+            more = false;
             break;
-        v = next;
+        }
+        const float w =
+            static_cast<float>(static_cast<double>(v - a.from) * a.m + a.otherStart + 1 - a.root);
+        if constexpr (XMajor)
+            s.Plot<Isa>(v, w);
+        else
+            s.Plot<Isa>(w, v);
     }
+    sampler = s;
+    return more;
 }
 
 // One pass of a line along its main axis, from `from` to `to`; the other
 // coordinate follows the slope m from `otherStart`, shifted across the line
 // by 1 - root (root = sqrt of the pass number).
 // Samples whose main coordinate lies before the bitmap in the direction of
-// travel touch no pixel: the pass leaps to the first loop value that can, the
-// value the steps would have reached. Once the main coordinate has left the
-// bitmap in the direction of travel no later sample can touch it either, and
-// the pass ends there.
-template <typename PlotAt>
-void LinePass(float from, float to, float step, float otherStart, double m, double root,
-              int mainSize, PlotAt plotAt)
+// travel write nothing: whole runs of them are passed over without taking
+// their steps. Once the main coordinate has left the bitmap in the direction
+// of travel no later sample can touch it, and the pass ends there.
+template <class Isa, bool XMajor>
+void LinePass(Sampler& sampler, float from, float to, float step, float otherStart, double m,
+              double root, int mainSize)
 {
-    const float first = FirstLoopValueReaching(from, step, step > 0 ? -2.0f : mainSize + 1.0f);
-    SampleLoop(first, to, step, [&](float v) {
-        if (step > 0 ? v > mainSize + 1.0f : v < -2.0f)
-            return false;
-        const float w =
-            static_cast<float>(static_cast<double>(v - from) * m + otherStart + 1 - root);
-        plotAt(v, w);
-        return true;
+    const bool rising = step > 0;
+    auto before = [&](float v) { return rising ? v < -1.0f : v >= static_cast<float>(mainSize); };
+    WalkFloatLoop(from, to, step, [&](const FloatRun& run) {
+        std::int64_t j = 0;
+        if (run.count > 1 && before(run.first)) {
+            const double bound = rising ? -1.0 : mainSize;
+            const double estimate = std::ceil((bound - run.first) / run.inc);
+            j = static_cast<std::int64_t>(std::clamp(estimate, 0.0, double(run.count)));
+            while (j > 0 && !before(run.At(j - 1)))
+                --j;
+            while (j < run.count && before(run.At(j)))
+                ++j;
+        }
+        bool more = true;
+        Isa::Run([&] {
+            more = LineRun<Isa, XMajor>(sampler, run.At(j), step, run.count - j,
+                                        {from, otherStart, m, root, mainSize, rising});
+        });
+        return more;
     });
 }
 
@@ -139,102 +100,26 @@ bool RingMeetsCanvas(const Canvas& canvas, double cx, double cy, double rMin, do
     return !(rMax < nearest || rMin > farthest);
 }
 
-// Whether the curve point(theta) = centre + (X cos theta, Y sin theta) can
-// bring a sample onto the bitmap between the angles t0 and t1 (degrees): its
-// box, from the ends and the quarter points between them, widened by more
-// than the rounding of a sample's position, against the pixels a sample can
-// touch.
-template <typename PointAt>
-bool ArcPieceMeetsCanvas(const Canvas& canvas, double t0, double t1, double margin, PointAt pointAt)
+// The axes of a circle (aspect 1) or of an ellipse whose radius is its
+// horizontal or vertical semi-axis.
+struct ArcShape
 {
-    const double a0 = t0 * kDegreesToRadians, a1 = t1 * kDegreesToRadians;
-    constexpr double kQuarter = 1.5707963267948966;
-    Pt p = pointAt(std::cos(a0), std::sin(a0));
-    double left = p.x, right = p.x, top = p.y, bottom = p.y;
-    const auto take = [&](double c, double s) {
-        p = pointAt(c, s);
-        left = std::min<double>(left, p.x);
-        right = std::max<double>(right, p.x);
-        top = std::min<double>(top, p.y);
-        bottom = std::max<double>(bottom, p.y);
-    };
-    take(std::cos(a1), std::sin(a1));
-    const double first = std::ceil(a0 / kQuarter - 1e-9), last = std::floor(a1 / kQuarter + 1e-9);
-    for (double m = first; m <= last && m < first + 4; ++m) {
-        const int quarter = static_cast<int>(std::fmod(std::fmod(m, 4) + 4, 4));
-        take(quarter == 0 ? 1 : quarter == 2 ? -1 : 0, quarter == 1 ? 1 : quarter == 3 ? -1 : 0);
-    }
-    return right + margin >= -1 && left - margin < canvas.Width() && bottom + margin >= -1 &&
-           top - margin < canvas.Height();
-}
+    double aspect;
+    bool ellipse, horizontal;
 
-// Pieces of [t0, t1] at most `span` wide, in order, outside which no sample
-// of the curve can touch the bitmap.
-template <typename Meets, typename Visit>
-void VisibleArcPieces(double t0, double t1, double span, int depth, Meets meets, Visit visit)
-{
-    if (!meets(t0, t1))
-        return;
-    if (t1 - t0 <= span || depth == 0) {
-        visit(t0, t1);
-        return;
+    ArcAxes Axes(float cx, float cy, float radius) const
+    {
+        if (!ellipse)
+            return {cx, cy, radius, radius};
+        const double scaled = aspect * radius;
+        return horizontal ? ArcAxes{cx, cy, radius, scaled} : ArcAxes{cx, cy, scaled, radius};
     }
-    const double mid = t0 / 2 + t1 / 2;
-    VisibleArcPieces(t0, mid, span, depth - 1, meets, visit);
-    VisibleArcPieces(mid, t1, span, depth - 1, meets, visit);
-}
+};
 
-// The samples t = a0, a0 + step, ... while t <= a1 of one pass of an arc.
-// A long arc, most of it off the bitmap (a huge circle through the canvas),
-// is cut into pieces, and the loop leaps over those that cannot touch the
-// bitmap to the loop values the steps would have reached: the same samples
-// as walking every step.
-template <typename PointAt, typename PlotAt>
-void ArcSamples(const Canvas& canvas, float a0, float a1, float step, double margin,
-                PointAt pointAt, PlotAt plotAt)
+template <class Isa>
+void ArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r, float a0,
+               float a1, const ArcShape& shape)
 {
-    constexpr double kLongArc = 4096, kPieceSamples = 256;
-    if (!(step > 0 && std::isfinite(a0) && std::isfinite(a1) && a0 <= a1) ||
-        (static_cast<double>(a1) - a0) / step <= kLongArc) {
-        SampleLoop(a0, a1, step, [&](float t) {
-            plotAt(t);
-            return true;
-        });
-        return;
-    }
-    float t = a0;
-    bool ended = false;
-    const auto meets = [&](double t0, double t1) {
-        return ArcPieceMeetsCanvas(canvas, t0, t1, margin, pointAt);
-    };
-    VisibleArcPieces(a0, a1, kPieceSamples * step, 64, meets, [&](double p0, double p1) {
-        if (ended)
-            return;
-        // Leap to the first loop value not below the piece's start in single
-        // precision rounded down, so that no value of the piece is passed over.
-        float edge = static_cast<float>(p0);
-        if (edge > p0)
-            edge = std::nextafter(edge, -INFINITY);
-        t = FirstLoopValueReaching(t, step, edge);
-        while (!ended && t <= p1) {
-            ended = !(t <= a1);
-            if (ended)
-                break;
-            plotAt(t);
-            const float next = t + step;
-            ended = next == t;
-            t = next;
-        }
-        ended = ended || std::isnan(t);
-    });
-}
-
-template <typename PointOf>
-void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
-                     float a0, float a1, double aspect, PointOf pointOf)
-{
-    if (state.PenWidth < 1)
-        return;
     Plotter plot(canvas, state.PenColor);
     for (int i = 1; i <= state.PenWidth; ++i) {
         r = static_cast<float>(static_cast<double>(r) + 1 - std::sqrt(static_cast<double>(i)));
@@ -242,17 +127,90 @@ void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float 
         const float step = static_cast<float>(numerator) / r;
         const float radius = r;
         const double a = std::fabs(static_cast<double>(radius));
-        const double b = std::fabs(aspect * radius);
+        const double b = std::fabs(shape.aspect * radius);
         if (!RingMeetsCanvas(canvas, cx, cy, std::min(a, b), std::max(a, b)))
             continue;
-        const auto pointAt = [&](double c, double s) { return pointOf(radius, c, s); };
-        const double margin = 2 + (std::fabs(cx) + std::fabs(cy) + a + b) * 0x1p-20;
-        ArcSamples(canvas, a0, a1, step, margin, pointAt, [&](float t) {
-            const double angle = static_cast<double>(t) * kDegreesToRadians;
-            const Pt p = pointAt(std::cos(angle), std::sin(angle));
-            plot.Plot(p.x, p.y);
-        });
+        ArcPass<Isa>(plot.State(), shape.Axes(cx, cy, radius)).Sample(a0, a1, step);
     }
+}
+
+// The passes lie 1 - sqrt(i) across the line: above an x-major line, left
+// of a y-major one.
+template <class Isa>
+void LinePasses(Canvas& canvas, const DrawingState& state, float x1, float y1, float x2, float y2)
+{
+    const float adx = std::fabs(x2 - x1);
+    const float ady = std::fabs(y2 - y1);
+    const double spacing = state.PenStyle + 1;
+    Plotter plot(canvas, state.PenColor);
+    if (adx > 0 && adx >= ady) {
+        const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+        for (int i = 1; i <= state.PenWidth; ++i) {
+            const float step = static_cast<float>(static_cast<double>(x2 - x1) * spacing / adx);
+            const double root = std::sqrt(static_cast<double>(i));
+            LinePass<Isa, true>(plot.State(), x1, x2, step, y1, m, root, canvas.Width());
+        }
+    } else {
+        const double m = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
+        for (int i = 1; i <= state.PenWidth; ++i) {
+            const float step = static_cast<float>(static_cast<double>(y2 - y1) * spacing / ady);
+            const double root = std::sqrt(static_cast<double>(i));
+            LinePass<Isa, false>(plot.State(), y1, y2, step, x1, m, root, canvas.Height());
+        }
+    }
+}
+
+// The samplers for the baseline and, where the processor has it, for AVX2;
+// flattened so that the instruction set reaches every inlined sample.
+#if defined(__SSE2__)
+using Baseline = Sse2;
+#else
+using Baseline = Portable;
+#endif
+
+[[gnu::flatten]] void BaselineLine(Canvas& canvas, const DrawingState& state, float x1, float y1,
+                                   float x2, float y2)
+{
+    LinePasses<Baseline>(canvas, state, x1, y1, x2, y2);
+}
+
+[[gnu::flatten]] void BaselineArc(Canvas& canvas, const DrawingState& state, float cx, float cy,
+                                  float& r, float a0, float a1, const ArcShape& shape)
+{
+    ArcPasses<Baseline>(canvas, state, cx, cy, r, a0, a1, shape);
+}
+
+#if defined(LANQING_HAS_AVX2_KERNEL)
+bool HasAvx2()
+{
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void Avx2Line(Canvas& canvas, const DrawingState& state,
+                                                    float x1, float y1, float x2, float y2)
+{
+    LinePasses<Avx2>(canvas, state, x1, y1, x2, y2);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void Avx2Arc(Canvas& canvas, const DrawingState& state,
+                                                   float cx, float cy, float& r, float a0, float a1,
+                                                   const ArcShape& shape)
+{
+    ArcPasses<Avx2>(canvas, state, cx, cy, r, a0, a1, shape);
+}
+#endif
+
+void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
+                     float a0, float a1, const ArcShape& shape)
+{
+    if (state.PenWidth < 1)
+        return;
+#if defined(LANQING_HAS_AVX2_KERNEL)
+    if (HasAvx2())
+        return Avx2Arc(canvas, state, cx, cy, r, a0, a1, shape);
+#endif
+    BaselineArc(canvas, state, cx, cy, r, a0, a1, shape);
 }
 
 } // namespace
@@ -283,7 +241,7 @@ Colour BlendColor(Colour background, Colour pen, float& w)
 void PlotSmoothPoint(Canvas& canvas, const DrawingState& state, float x, float y)
 {
     Plotter plot(canvas, state.PenColor);
-    plot.Plot(x, y);
+    plot.State().Plot<Baseline>(x, y);
 }
 
 void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y1, float x2,
@@ -293,48 +251,23 @@ void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y
     const float ady = std::fabs(y2 - y1);
     if (state.PenWidth < 1 || !(adx > 0 || ady > 0) || !std::isfinite(adx) || !std::isfinite(ady))
         return;
-    const double spacing = state.PenStyle + 1;
-    Plotter plot(canvas, state.PenColor);
-    // The passes lie 1 - sqrt(i) across the line: above an x-major line, left
-    // of a y-major one.
-    if (adx > 0 && adx >= ady) {
-        const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
-        for (int i = 1; i <= state.PenWidth; ++i) {
-            const float step = static_cast<float>(static_cast<double>(x2 - x1) * spacing / adx);
-            const double root = std::sqrt(static_cast<double>(i));
-            LinePass(x1, x2, step, y1, m, root, canvas.Width(),
-                     [&](float x, float y) { plot.Plot(x, y); });
-        }
-    } else {
-        const double m = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
-        for (int i = 1; i <= state.PenWidth; ++i) {
-            const float step = static_cast<float>(static_cast<double>(y2 - y1) * spacing / ady);
-            const double root = std::sqrt(static_cast<double>(i));
-            LinePass(y1, y2, step, x1, m, root, canvas.Height(),
-                     [&](float y, float x) { plot.Plot(x, y); });
-        }
-    }
+#if defined(LANQING_HAS_AVX2_KERNEL)
+    if (HasAvx2())
+        return Avx2Line(canvas, state, x1, y1, x2, y2);
+#endif
+    BaselineLine(canvas, state, x1, y1, x2, y2);
 }
 
 void DrawSmoothArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
                    float a0, float a1)
 {
-    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, 1.0, [&](float radius, double c, double s) {
-        return Pt{static_cast<float>(cx + radius * c), static_cast<float>(cy + radius * s)};
-    });
+    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, ArcShape{1.0, false, false});
 }
 
 void DrawSmoothEllipseArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
                           float a0, float a1, bool radiusIsHorizontal, float aspect)
 {
-    SmoothArcPasses(
-        canvas, state, cx, cy, r, a0, a1, aspect, [&](float radius, double c, double s) {
-            const double k = aspect;
-            if (radiusIsHorizontal)
-                return Pt{static_cast<float>(cx + radius * c),
-                          static_cast<float>(cy + k * radius * s)};
-            return Pt{static_cast<float>(cx + k * radius * c), static_cast<float>(cy + radius * s)};
-        });
+    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, ArcShape{aspect, true, radiusIsHorizontal});
 }
 
 } // namespace lanqing
