@@ -154,7 +154,7 @@ void SaveBitmap(benchmark::State& st)
 {
     Files f;
     for (auto _ : st)
-        SavePictureBmp(f.picture, f.other, nullptr);
+        SavePicture(f.picture, f.other, PictureFormat::Bmp, nullptr);
 }
 
 void QtSave(benchmark::State& st)
