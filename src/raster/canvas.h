@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/geometry.h"
+#include "raster/wide_stamps.h"
 #include "state/drawing_state.h"
 
 #include <QImage>
@@ -149,6 +150,7 @@ class Canvas
     void LineSegment(Pt a, Pt b, Colour colour);
     void PixelLine(int x0, int y0, int x1, int y1, QRgb rgb, int& dashPhase);
     void WideLine(Pt a, Pt b, Colour colour);
+    void PaintSpans(const std::vector<WideStamps::Span>& spans, int x, int y, QRgb rgb);
     void OutlineRect(int x0, int y0, int x1, int y1, Colour colour);
     void FillRectPattern(const QRect& r);
     void SolidRect(const QRect& r, QRgb rgb);
@@ -161,6 +163,7 @@ class Canvas
     QImage image_;
     QRect damage_;
     QRect repaint_;
+    WideStamps wideStamps_;
 };
 
 } // namespace lanqing
