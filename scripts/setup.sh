@@ -9,6 +9,7 @@ qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglx-dev libop
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-wqy-zenhei
 xvfb xauth
+clang libclang-rt-dev llvm
 "
 
 missing=""
