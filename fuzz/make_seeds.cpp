@@ -134,8 +134,9 @@ void MetafileSeeds()
     text.RecordBytes(0x02FB, font).Record(0x012D, {0});
     text.Record(0x0209, {Blue & 0xFFFF, Blue >> 16}).Record(0x0102, {1}).Record(0x012E, {24});
     text.RecordBytes(0x0521, QByteArray("\x02\x00"
-                                        "F=\x00\x00\x14\x00\x0A\x00",
-                                        10));
+                                        "F="
+                                        "\x1E\x00\x0A\x00",
+                                        8));
     text.RecordBytes(0x0A32, Words({40, 10, 3, 6, 5, 35, 80, 60}, 2) + QByteArray("abc\0", 4));
     Put("open_wmf", "text.wmf", text.Placeable(0, 0, 120, 60, 96));
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <unistd.h>
 
 using namespace lanqing;
 using namespace lanqing::test;
@@ -223,6 +224,15 @@ TEST(FileFaults, SaveFollowsLinksKeepsPermissionsAndNamesAVanishedFolder)
     EXPECT_TRUE(SamePixels(QImage(target, "BMP"), editor.CanvasImage()));
     constexpr int kOwnerGroupOther = 0x7077;
     EXPECT_EQ(QFile::permissions(target).toInt() & kOwnerGroupOther, mode.toInt());
+
+    // A read-only file is not replaced (the superuser may write anything).
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+    const QByteArray kept = ReadAll(target);
+    EXPECT_EQ(editor.SaveFile(target, &error), geteuid() == 0);
+    if (geteuid() != 0) {
+        EXPECT_TRUE(error.contains(QStringLiteral("没有写入权限"))) << error.toStdString();
+        EXPECT_EQ(ReadAll(target), kept);
+    }
 
     const QString gone = dir.filePath(QStringLiteral("gone"));
     QDir().mkdir(gone);

@@ -140,6 +140,11 @@ int WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& p
         return EINVAL;
     FileSystem& fs = FileSystem::Current();
     const QByteArray target = QFile::encodeName(TargetOf(path, existing));
+    // The user's read-only file stays as it is, although the folder would
+    // let a new one take its place.
+    if (existing == ExistingName::FollowLink && ::access(target.constData(), F_OK) == 0 &&
+        ::access(target.constData(), W_OK) != 0)
+        return ErrorOf(-1);
     QByteArray fresh = target + ".XXXXXX";
     int fd = -1;
     if (const int e = fs.CreateUnique(fresh, &fd))
