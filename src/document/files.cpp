@@ -107,13 +107,16 @@ qint64 CoefficientBytes(const QByteArray& d, qsizetype sof, qint64 width, qint64
 }
 
 // Walks the marker segments up to the first scan; the frame header is the
-// one segment of the start-of-frame markers C0-CF (but C4, C8, CC).
+// one segment of the start-of-frame markers C0-CF (but C4, C8, CC). Stray
+// bytes between segments are skipped, as the decoder skips them.
 std::optional<JpegFrame> ReadJpegFrame(const QByteArray& d)
 {
     qsizetype at = 2;
     while (at + 4 <= d.size()) {
-        if (uchar(d[at]) != 0xFF)
-            return std::nullopt;
+        if (uchar(d[at]) != 0xFF) {
+            ++at;
+            continue;
+        }
         const uchar marker = uchar(d[at + 1]);
         if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
             at += marker == 0xFF ? 1 : 2;

@@ -177,9 +177,9 @@ void GdiPlayer::ExtTextOut(const Record& r)
 }
 
 // The device-independent bitmap of the record, given a file header and read
-// like a bitmap file, with the same size limits.
-// A bitmap that lands outside the frame is not decoded at all; one that lands
-// on it costs its own pixels (decoding) and those it covers.
+// like a bitmap file, with the same size limits. A bitmap that lands outside
+// the frame is not decoded at all; one that lands on it costs its own pixels
+// (decoding) and those it covers.
 void GdiPlayer::StretchDib(const Record& r, int firstDestWord, int dibWord, bool withColourUsage)
 {
     const QRectF target(r.S(firstDestWord + 3), r.S(firstDestWord + 2), r.S(firstDestWord + 1),
