@@ -18,6 +18,7 @@ TARGETS="open_bmp open_jpeg open_ico open_wmf batch_script picker_number"
 export QT_QPA_PLATFORM=offscreen
 
 build() {
+    ./scripts/setup.sh
     CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DLANQING_FUZZ=ON -DLANQING_TESTS=OFF -DLANQING_BENCH=OFF -DLANQING_TOOLS=OFF >/dev/null
     cmake --build "$BUILD" -j "$(nproc)"
