@@ -313,10 +313,18 @@ void Editor::FlipVertical()
     Flush();
 }
 
-void Editor::Turn(int degrees)
+bool Editor::Turn(int degrees)
 {
-    TurnBlock(ws_, degrees);
+    const bool turned = TurnBlock(ws_, degrees);
+    if (!turned && questions_) {
+        const int side = ws_.selection.RotSide;
+        questions_->ShowError(
+            QStringLiteral("图块太大，转动后要占 %1 × %2 像素，超出了画布的限度，无法转动。")
+                .arg(side)
+                .arg(side));
+    }
     Flush();
+    return turned;
 }
 
 void Editor::Label(float x, float y, const QString& text)
