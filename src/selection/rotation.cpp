@@ -3,7 +3,10 @@
 #include "document/history.h"
 #include "editor/workspace.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace lanqing {
 
@@ -38,39 +41,88 @@ void SetRotationSource(Workspace& ws)
     sel.RotatedTop = static_cast<float>(block.top() + h / 2 - sel.RotSide / 2);
 }
 
+namespace {
+
+// The first of `count` indices at which `reached`, false and then true as the
+// index grows, holds; `count` when it never does.
+template <typename Reached> int FirstReached(int count, Reached reached)
+{
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (reached(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// The indices [first, end) of a row at which the monotone `at` stays in
+// [0, size). Rounding keeps the order of its argument, so a coordinate that
+// moves one way along the row before rounding still does after it.
+template <typename At> std::pair<int, int> InsideRange(int count, int size, At at)
+{
+    const int a = at(0), b = at(count - 1);
+    if (a == b)
+        return a >= 0 && a < size ? std::pair(0, count) : std::pair(0, 0);
+    if (a < b)
+        return {FirstReached(count, [&](int i) { return at(i) >= 0; }),
+                FirstReached(count, [&](int i) { return at(i) >= size; })};
+    return {FirstReached(count, [&](int i) { return at(i) < size; }),
+            FirstReached(count, [&](int i) { return at(i) < 0; })};
+}
+
+} // namespace
+
 // A destination pixel is sampled whenever its nearest source pixel lies inside
 // the block, the outermost rows and columns included, so that a turn there
-// and back keeps the block's edge.
+// and back keeps the block's edge. The source position of pixel (i, j) is
+// (cx + dx cos + dy sin, cy + dy cos - dx sin) evaluated in that order; the
+// parts that depend on one index only are worked out once, which gives the
+// same sums. The pixels that take a source pixel form one run per row.
 void RenderRotation(Workspace& ws)
 {
     SelectionState& sel = ws.selection;
     const QImage source = sel.IMG_Slt.convertToFormat(QImage::Format_RGB32);
     const int side = sel.RotSide;
     QImage rot;
-    if (side > 0) {
+    if (side > 0)
         rot = QImage(side, side, QImage::Format_RGB32);
-        rot.fill(Canvas::ToRgb(kWhite));
-    }
     if (rot.isNull() || source.isNull()) {
+        if (!rot.isNull())
+            rot.fill(Canvas::ToRgb(kWhite));
         sel.Rot = rot;
         return;
     }
     const double t = ws.state.RotationAngle * 3.1416 / 180;
     const double cosT = std::cos(t), sinT = std::sin(t);
-    const int halfW = side / 2, halfH = side / 2;
+    const int half = side / 2;
     const int w = source.width(), h = source.height();
     const int cx = w / 2, cy = h / 2;
-    for (int j = 0; j < side; ++j) {
-        QRgb* dst = reinterpret_cast<QRgb*>(rot.scanLine(j));
-        const int dy = j - halfH;
-        for (int i = 0; i < side; ++i) {
-            const int dx = i - halfW;
-            const double sx = cx + dx * cosT + dy * sinT;
-            const double sy = cy + dy * cosT - dx * sinT;
-            const int rx = RoundHalfEven(sx), ry = RoundHalfEven(sy);
-            if (rx >= 0 && rx < w && ry >= 0 && ry < h)
-                dst[i] = reinterpret_cast<const QRgb*>(source.constScanLine(ry))[rx];
-        }
+    std::vector<double> xAlong(side), yAlong(side);
+    for (int i = 0; i < side; ++i) {
+        const int dx = i - half;
+        xAlong[i] = cx + dx * cosT;
+        yAlong[i] = dx * sinT;
+    }
+    const QRgb* src = reinterpret_cast<const QRgb*>(source.constBits());
+    const qsizetype srcRow = source.bytesPerLine() / 4;
+    QRgb* dst = reinterpret_cast<QRgb*>(rot.bits());
+    const qsizetype dstRow = rot.bytesPerLine() / 4;
+    const QRgb white = Canvas::ToRgb(kWhite);
+    for (int j = 0; j < side; ++j, dst += dstRow) {
+        const int dy = j - half;
+        const double xAcross = dy * sinT, yAcross = cy + dy * cosT;
+        const auto rx = [&](int i) { return NearestEven(xAlong[i] + xAcross); };
+        const auto ry = [&](int i) { return NearestEven(yAcross - yAlong[i]); };
+        const auto [xFirst, xEnd] = InsideRange(side, w, rx);
+        const auto [yFirst, yEnd] = InsideRange(side, h, ry);
+        const int first = std::max(xFirst, yFirst), end = std::max(first, std::min(xEnd, yEnd));
+        std::fill(dst, dst + first, white);
+        for (int i = first; i < end; ++i)
+            dst[i] = src[ry(i) * srcRow + rx(i)];
+        std::fill(dst + end, dst + side, white);
     }
     sel.Rot = rot;
 }
