@@ -275,6 +275,16 @@ void Canvas::RestoreRegion(const QImage& backup, const QRect& area)
     }
 }
 
+// The canvas writes only opaque pixels, so a picture it gave out needs no
+// alpha set on the way back.
+void Canvas::RestoreWhole(const QImage& backup)
+{
+    if (backup.size() != image_.size() || backup.format() != image_.format())
+        return RestoreRegion(backup, image_.rect());
+    image_ = backup;
+    repaint_ = image_.rect();
+}
+
 void Canvas::PlotPixel(int x, int y, QRgb rgb)
 {
     if (!Contains(x, y))

@@ -64,6 +64,10 @@ class Canvas
     // Put back the pixels of `area` from `backup` (placed at the top-left
     // corner, white beyond it). Not recorded as damage.
     void RestoreRegion(const QImage& backup, const QRect& area);
+    // The whole canvas put back from `backup`, a picture this canvas gave out
+    // through Image(): at the canvas's size it is shared instead of copied,
+    // which the first write then copies once. Not recorded as damage.
+    void RestoreWhole(const QImage& backup);
 
     // Pen state.
     Colour ForeColor = kBlack;

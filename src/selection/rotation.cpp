@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -73,6 +76,62 @@ template <typename At> std::pair<int, int> InsideRange(int count, int size, At a
             FirstReached(count, [&](int i) { return at(i) < 0; })};
 }
 
+// The pixels [first, end) of a turned row. Returns where it stopped: the
+// vector form leaves the last few to the plain loop.
+using TurnRow = int (*)(const double* xAlong, const double* yAlong, double xAcross, double yAcross,
+                        const QRgb* src, qsizetype srcRow, QRgb* dst, int first, int end);
+
+int PlainTurnRow(const double*, const double*, double, double, const QRgb*, qsizetype, QRgb*,
+                 int first, int)
+{
+    return first;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The low 32 bits of each of the four lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Low32(__m256d v, __m256i lows)
+{
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(v), lows));
+}
+
+// Four pixels at a time with the same sums and the same rounding as
+// NearestEven, lane by lane: the low halves of the shifted sums are the
+// rounded coordinates.
+[[gnu::target("avx2")]] int Avx2TurnRow(const double* xAlong, const double* yAlong, double xAcross,
+                                        double yAcross, const QRgb* src, qsizetype srcRow,
+                                        QRgb* dst, int first, int end)
+{
+    const __m256d shift = _mm256_set1_pd(6755399441055744.0); // 1.5 * 2^52
+    const __m256d xa = _mm256_set1_pd(xAcross), ya = _mm256_set1_pd(yAcross);
+    const __m256i lows = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m128i row = _mm_set1_epi32(static_cast<int>(srcRow));
+    int i = first;
+    for (; i + 4 <= end; i += 4) {
+        const __m256d sx = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(xAlong + i), xa), shift);
+        const __m256d sy = _mm256_add_pd(_mm256_sub_pd(ya, _mm256_loadu_pd(yAlong + i)), shift);
+        const __m128i index = _mm_add_epi32(_mm_mullo_epi32(Low32(sy, lows), row), Low32(sx, lows));
+        dst[i] = src[_mm_cvtsi128_si32(index)];
+        dst[i + 1] = src[_mm_extract_epi32(index, 1)];
+        dst[i + 2] = src[_mm_extract_epi32(index, 2)];
+        dst[i + 3] = src[_mm_extract_epi32(index, 3)];
+    }
+    return i;
+}
+
+// Pixel offsets into the block must fit 32 bits for the vector form.
+TurnRow ChooseTurnRow(const QImage& source)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool small = qint64(source.bytesPerLine()) * source.height() < (qint64(1) << 31);
+    return avx2 && small ? Avx2TurnRow : PlainTurnRow;
+}
+#else
+TurnRow ChooseTurnRow(const QImage&)
+{
+    return PlainTurnRow;
+}
+#endif
+
 } // namespace
 
 // A destination pixel is sampled whenever its nearest source pixel lies inside
@@ -111,6 +170,7 @@ void RenderRotation(Workspace& ws)
     QRgb* dst = reinterpret_cast<QRgb*>(rot.bits());
     const qsizetype dstRow = rot.bytesPerLine() / 4;
     const QRgb white = Canvas::ToRgb(kWhite);
+    const TurnRow turnRow = ChooseTurnRow(source);
     for (int j = 0; j < side; ++j, dst += dstRow) {
         const int dy = j - half;
         const double xAcross = dy * sinT, yAcross = cy + dy * cosT;
@@ -120,7 +180,9 @@ void RenderRotation(Workspace& ws)
         const auto [yFirst, yEnd] = InsideRange(side, h, ry);
         const int first = std::max(xFirst, yFirst), end = std::max(first, std::min(xEnd, yEnd));
         std::fill(dst, dst + first, white);
-        for (int i = first; i < end; ++i)
+        const int rest =
+            turnRow(xAlong.data(), yAlong.data(), xAcross, yAcross, src, srcRow, dst, first, end);
+        for (int i = rest; i < end; ++i)
             dst[i] = src[ry(i) * srcRow + rx(i)];
         std::fill(dst + end, dst + side, white);
     }
@@ -133,7 +195,7 @@ void RenderRotation(Workspace& ws)
 void CommitRotation(Workspace& ws)
 {
     SelectionState& sel = ws.selection;
-    RestoreWholeCanvas(ws);
+    ws.canvas.RestoreWhole(ws.Img_Copy);
     if (!ws.state.BlockLifted)
         PaintWhite(ws.canvas, QRect(RoundHalfEven(sel.SltLeft), RoundHalfEven(sel.SltTop),
                                     sel.IMG_Slt.width(), sel.IMG_Slt.height()));
@@ -172,7 +234,7 @@ void FlipBlock(Workspace& ws, bool horizontal)
         return;
     RememberBeforeBlockAction(ws);
     const QRect r = BlockRect(sel);
-    RestoreWholeCanvas(ws);
+    ws.canvas.RestoreWhole(ws.Img_Copy);
     PaintWhite(ws.canvas, r);
     sel.IMG_Select = sel.IMG_Select.mirrored(horizontal, !horizontal);
     AndInto(ws.canvas, sel.IMG_Select, r.left(), r.top(), r.width(), r.height());
