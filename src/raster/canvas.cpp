@@ -71,6 +71,112 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const QRectF& r
     return true;
 }
 
+// The steps of a 1-pixel line along its major axis: step i lies at major
+// coordinate majorStart + majorDir * i and minor coordinate minorStart +
+// minorDir * Offset(i), where the offset rounds i * minor / length half up and
+// never decreases with i.
+struct LineSteps
+{
+    int majorStart, majorDir, minorStart, minorDir;
+    std::int64_t length, minor;
+
+    // The first and the last step of the line whose pixel lies inside a bitmap
+    // of majorSize x minorSize (along the major and the minor axis); first >
+    // last when there is none.
+    std::int64_t FirstInside(int majorSize, int minorSize) const
+    {
+        const std::int64_t byMajor =
+            majorDir > 0 ? -std::int64_t(majorStart) : std::int64_t(majorStart) - (majorSize - 1);
+        const std::int64_t low =
+            minorDir > 0 ? -std::int64_t(minorStart) : std::int64_t(minorStart) - (minorSize - 1);
+        std::int64_t byMinor = 0;
+        if (low > 0) // the first step whose offset reaches `low`
+            byMinor = minor == 0 ? length : Ceil(2 * length * low - length, 2 * minor);
+        return std::max({std::int64_t(0), byMajor, byMinor});
+    }
+
+    std::int64_t LastInside(int majorSize, int minorSize) const
+    {
+        const std::int64_t byMajor =
+            majorDir > 0 ? std::int64_t(majorSize) - 1 - majorStart : std::int64_t(majorStart);
+        const std::int64_t high =
+            minorDir > 0 ? std::int64_t(minorSize) - 1 - minorStart : std::int64_t(minorStart);
+        if (high < 0)
+            return -1;
+        // The last step whose offset stays at or below `high`.
+        const std::int64_t byMinor =
+            minor == 0 ? length - 1 : Ceil(2 * length * (high + 1) - length, 2 * minor) - 1;
+        return std::min({length - 1, byMajor, byMinor});
+    }
+
+    static std::int64_t Ceil(std::int64_t a, std::int64_t b) // b > 0, a >= 0
+    {
+        return (a + b - 1) / b;
+    }
+};
+
+// Draws the steps first..last of a line that lie inside the bitmap, in the
+// dash pattern from `phase` on, and returns the rectangle of the pixels drawn.
+// Runs of one row are filled at once where no dash breaks them.
+template <bool XMajor>
+QRect WalkLine(QRgb* pixels, qsizetype row, int style, const LineSteps& s, std::int64_t first,
+               std::int64_t last, QRgb rgb, int phase)
+{
+    constexpr int kPatternLength = 24; // a whole number of every style's periods
+    bool on[kPatternLength];
+    for (int k = 0; k < kPatternLength; ++k)
+        on[k] = DashOn(style, k);
+    const bool solid = std::all_of(std::begin(on), std::end(on), [](bool b) { return b; });
+    const std::int64_t twoLength = 2 * s.length, twoMinor = 2 * s.minor;
+    const std::int64_t start = 2 * first * s.minor + s.length;
+    std::int64_t offset = start / twoLength, rest = start % twoLength;
+    const auto pixel = [&](std::int64_t i, std::int64_t q) {
+        const int major = static_cast<int>(s.majorStart + s.majorDir * i);
+        const int minor = static_cast<int>(s.minorStart + s.minorDir * q);
+        return XMajor ? QPoint(major, minor) : QPoint(minor, major);
+    };
+    std::int64_t firstOn = -1, lastOn = -1, firstOffset = 0, lastOffset = 0;
+    int dash = static_cast<int>((phase + first) % kPatternLength);
+    for (std::int64_t i = first; i <= last;) {
+        // Steps from i on that stay in this row or column of the minor axis.
+        std::int64_t run = last - i + 1;
+        if (twoMinor > 0)
+            run = std::min(run, LineSteps::Ceil(twoLength - rest, twoMinor));
+        if (XMajor && solid) {
+            const QPoint a = pixel(i, offset), b = pixel(i + run - 1, offset);
+            std::fill_n(pixels + a.y() * row + std::min(a.x(), b.x()), run, rgb);
+        } else {
+            for (std::int64_t k = 0; k < run; ++k) {
+                if (on[(dash + k) % kPatternLength]) {
+                    const QPoint p = pixel(i + k, offset);
+                    pixels[p.y() * row + p.x()] = rgb;
+                }
+            }
+        }
+        for (std::int64_t k = 0; k < run && firstOn < 0; ++k)
+            if (on[(dash + k) % kPatternLength]) {
+                firstOn = i + k;
+                firstOffset = offset;
+            }
+        for (std::int64_t k = run - 1; k >= 0; --k)
+            if (on[(dash + k) % kPatternLength]) {
+                lastOn = i + k;
+                lastOffset = offset;
+                break;
+            }
+        i += run;
+        dash = static_cast<int>((dash + run) % kPatternLength);
+        rest += run * twoMinor;
+        offset += rest / twoLength;
+        rest %= twoLength;
+    }
+    if (firstOn < 0)
+        return {};
+    const QPoint a = pixel(firstOn, firstOffset), b = pixel(lastOn, lastOffset);
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 } // namespace
 
 Canvas::Canvas(int width, int height)
@@ -169,6 +275,16 @@ void Canvas::RestoreRegion(const QImage& backup, const QRect& area)
     }
 }
 
+// The canvas writes only opaque pixels, so a picture it gave out needs no
+// alpha set on the way back.
+void Canvas::RestoreWhole(const QImage& backup)
+{
+    if (backup.size() != image_.size() || backup.format() != image_.format())
+        return RestoreRegion(backup, image_.rect());
+    image_ = backup;
+    repaint_ = image_.rect();
+}
+
 void Canvas::PlotPixel(int x, int y, QRgb rgb)
 {
     if (!Contains(x, y))
@@ -185,73 +301,63 @@ void Canvas::PixelLine(int x0, int y0, int x1, int y1, QRgb rgb, int& dashPhase)
 {
     const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
     const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
-    const int sx = x1 >= x0 ? 1 : -1;
-    const int sy = y1 >= y0 ? 1 : -1;
     const bool xMajor = dx >= dy;
     const std::int64_t length = xMajor ? dx : dy;
-    const std::int64_t minor = xMajor ? dy : dx;
     if (length == 0)
         return;
-
-    // Steps whose major coordinate falls inside the bitmap.
-    const int majorStart = xMajor ? x0 : y0;
-    const int majorDir = xMajor ? sx : sy;
-    const int majorSize = xMajor ? Width() : Height();
-    std::int64_t first = 0, last = length - 1;
-    if (majorDir > 0) {
-        first = std::max<std::int64_t>(first, -static_cast<std::int64_t>(majorStart));
-        last = std::min<std::int64_t>(last, majorSize - 1 - static_cast<std::int64_t>(majorStart));
-    } else {
-        first =
-            std::max<std::int64_t>(first, static_cast<std::int64_t>(majorStart) - (majorSize - 1));
-        last = std::min<std::int64_t>(last, majorStart);
-    }
-
-    int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
-    for (std::int64_t i = first; i <= last; ++i) {
-        if (!DashOn(DrawStyle, dashPhase + i))
-            continue;
-        const std::int64_t offset = (2 * i * minor + length) / (2 * length);
-        const int x = xMajor ? static_cast<int>(x0 + sx * i) : static_cast<int>(x0 + sx * offset);
-        const int y = xMajor ? static_cast<int>(y0 + sy * offset) : static_cast<int>(y0 + sy * i);
-        if (!Contains(x, y))
-            continue;
-        ScanLine(y)[x] = rgb;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
+    const LineSteps steps{xMajor ? x0 : y0, xMajor ? (x1 >= x0 ? 1 : -1) : (y1 >= y0 ? 1 : -1),
+                          xMajor ? y0 : x0, xMajor ? (y1 >= y0 ? 1 : -1) : (x1 >= x0 ? 1 : -1),
+                          length,           xMajor ? dy : dx};
+    const std::int64_t first =
+        steps.FirstInside(xMajor ? Width() : Height(), xMajor ? Height() : Width());
+    const std::int64_t last =
+        steps.LastInside(xMajor ? Width() : Height(), xMajor ? Height() : Width());
+    const int phase = dashPhase;
     dashPhase += static_cast<int>(length % 24); // 24: a whole number of every style's periods
-    if (minX <= maxX)
-        AddDamage(QRect(QPoint(minX, minY), QPoint(maxX, maxY)));
+    if (first > last)
+        return;
+    const QRect drawn =
+        xMajor ? WalkLine<true>(Pixels(), RowPixels(), DrawStyle, steps, first, last, rgb, phase)
+               : WalkLine<false>(Pixels(), RowPixels(), DrawStyle, steps, first, last, rgb, phase);
+    if (!drawn.isEmpty())
+        AddDamage(drawn);
 }
 
 void Canvas::WideLine(Pt a, Pt b, Colour colour)
 {
     const double half = DrawWidth / 2.0 + 2;
-    double x0 = RoundHalfEven(a.x) + 0.5, y0 = RoundHalfEven(a.y) + 0.5;
-    double x1 = RoundHalfEven(b.x) + 0.5, y1 = RoundHalfEven(b.y) + 0.5;
+    const int ix0 = RoundHalfEven(a.x), iy0 = RoundHalfEven(a.y);
+    const int ix1 = RoundHalfEven(b.x), iy1 = RoundHalfEven(b.y);
+    double x0 = ix0 + 0.5, y0 = iy0 + 0.5, x1 = ix1 + 0.5, y1 = iy1 + 0.5;
+    const auto damage = [&] {
+        return QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)),
+                      QPointF(std::max(x0, x1), std::max(y0, y1)))
+            .adjusted(-half, -half, half, half)
+            .toAlignedRect();
+    };
     const QRectF bounds = QRectF(image_.rect()).adjusted(-half, -half, half, half);
     const bool wholeInside = bounds.contains(x0, y0) && bounds.contains(x1, y1);
-    if (!wholeInside && !ClipSegment(x0, y0, x1, y1, bounds))
+    if (wholeInside) {
+        if (const auto* spans = wideStamps_.Find(DrawWidth, ix0, iy0, ix1, iy1, image_.rect())) {
+            PaintSpans(*spans, ix0, iy0, ToRgb(colour));
+            AddDamage(damage());
+            return;
+        }
+    } else if (!ClipSegment(x0, y0, x1, y1, bounds)) {
         return;
-    QPainter p(&image_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(ToQColor(colour), DrawWidth, Qt::SolidLine, wholeInside ? Qt::RoundCap : Qt::FlatCap,
-             Qt::RoundJoin);
-    p.setPen(pen);
-    if (x0 == x1 && y0 == y1) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ToQColor(colour));
-        p.drawEllipse(QPointF(x0, y0), DrawWidth / 2.0, DrawWidth / 2.0);
-    } else {
-        p.drawLine(QPointF(x0, y0), QPointF(x1, y1));
     }
-    AddDamage(QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)),
-                     QPointF(std::max(x0, x1), std::max(y0, y1)))
-                  .adjusted(-half, -half, half, half)
-                  .toAlignedRect());
+    QPainter p(&image_);
+    StrokeWideLine(p, QPointF(x0, y0), QPointF(x1, y1), DrawWidth, ToQColor(colour), wholeInside);
+    AddDamage(damage());
+}
+
+// Stamps lie wholly inside the bitmap.
+void Canvas::PaintSpans(const std::vector<WideStamps::Span>& spans, int x, int y, QRgb rgb)
+{
+    QRgb* origin = Pixels() + static_cast<qsizetype>(y) * RowPixels() + x;
+    const qsizetype row = RowPixels();
+    for (const WideStamps::Span& s : spans)
+        std::fill_n(origin + s.dy * row + s.x, s.length, rgb);
 }
 
 void Canvas::LineSegment(Pt a, Pt b, Colour colour)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/geometry.h"
+#include "raster/wide_stamps.h"
 #include "state/drawing_state.h"
 
 #include <QImage>
@@ -63,6 +64,10 @@ class Canvas
     // Put back the pixels of `area` from `backup` (placed at the top-left
     // corner, white beyond it). Not recorded as damage.
     void RestoreRegion(const QImage& backup, const QRect& area);
+    // The whole canvas put back from `backup`, a picture this canvas gave out
+    // through Image(): at the canvas's size it is shared instead of copied,
+    // which the first write then copies once. Not recorded as damage.
+    void RestoreWhole(const QImage& backup);
 
     // Pen state.
     Colour ForeColor = kBlack;
@@ -149,6 +154,7 @@ class Canvas
     void LineSegment(Pt a, Pt b, Colour colour);
     void PixelLine(int x0, int y0, int x1, int y1, QRgb rgb, int& dashPhase);
     void WideLine(Pt a, Pt b, Colour colour);
+    void PaintSpans(const std::vector<WideStamps::Span>& spans, int x, int y, QRgb rgb);
     void OutlineRect(int x0, int y0, int x1, int y1, Colour colour);
     void FillRectPattern(const QRect& r);
     void SolidRect(const QRect& r, QRgb rgb);
@@ -161,6 +167,7 @@ class Canvas
     QImage image_;
     QRect damage_;
     QRect repaint_;
+    WideStamps wideStamps_;
 };
 
 } // namespace lanqing

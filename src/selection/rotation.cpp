@@ -3,7 +3,13 @@
 #include "document/history.h"
 #include "editor/workspace.h"
 
+#include <algorithm>
 #include <cmath>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+#include <utility>
+#include <vector>
 
 namespace lanqing {
 
@@ -38,39 +44,147 @@ void SetRotationSource(Workspace& ws)
     sel.RotatedTop = static_cast<float>(block.top() + h / 2 - sel.RotSide / 2);
 }
 
+namespace {
+
+// The first of `count` indices at which `reached`, false and then true as the
+// index grows, holds; `count` when it never does.
+template <typename Reached> int FirstReached(int count, Reached reached)
+{
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (reached(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// The indices [first, end) of a row at which the monotone `at` stays in
+// [0, size). Rounding keeps the order of its argument, so a coordinate that
+// moves one way along the row before rounding still does after it.
+template <typename At> std::pair<int, int> InsideRange(int count, int size, At at)
+{
+    const int a = at(0), b = at(count - 1);
+    if (a == b)
+        return a >= 0 && a < size ? std::pair(0, count) : std::pair(0, 0);
+    if (a < b)
+        return {FirstReached(count, [&](int i) { return at(i) >= 0; }),
+                FirstReached(count, [&](int i) { return at(i) >= size; })};
+    return {FirstReached(count, [&](int i) { return at(i) < size; }),
+            FirstReached(count, [&](int i) { return at(i) < 0; })};
+}
+
+// The pixels [first, end) of a turned row. Returns where it stopped: the
+// vector form leaves the last few to the plain loop.
+using TurnRow = int (*)(const double* xAlong, const double* yAlong, double xAcross, double yAcross,
+                        const QRgb* src, qsizetype srcRow, QRgb* dst, int first, int end);
+
+int PlainTurnRow(const double*, const double*, double, double, const QRgb*, qsizetype, QRgb*,
+                 int first, int)
+{
+    return first;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The low 32 bits of each of the four lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Low32(__m256d v, __m256i lows)
+{
+    return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(v), lows));
+}
+
+// Four pixels at a time with the same sums and the same rounding as
+// NearestEven, lane by lane: the low halves of the shifted sums are the
+// rounded coordinates.
+[[gnu::target("avx2")]] int Avx2TurnRow(const double* xAlong, const double* yAlong, double xAcross,
+                                        double yAcross, const QRgb* src, qsizetype srcRow,
+                                        QRgb* dst, int first, int end)
+{
+    const __m256d shift = _mm256_set1_pd(6755399441055744.0); // 1.5 * 2^52
+    const __m256d xa = _mm256_set1_pd(xAcross), ya = _mm256_set1_pd(yAcross);
+    const __m256i lows = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    const __m128i row = _mm_set1_epi32(static_cast<int>(srcRow));
+    int i = first;
+    for (; i + 4 <= end; i += 4) {
+        const __m256d sx = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(xAlong + i), xa), shift);
+        const __m256d sy = _mm256_add_pd(_mm256_sub_pd(ya, _mm256_loadu_pd(yAlong + i)), shift);
+        const __m128i index = _mm_add_epi32(_mm_mullo_epi32(Low32(sy, lows), row), Low32(sx, lows));
+        dst[i] = src[_mm_cvtsi128_si32(index)];
+        dst[i + 1] = src[_mm_extract_epi32(index, 1)];
+        dst[i + 2] = src[_mm_extract_epi32(index, 2)];
+        dst[i + 3] = src[_mm_extract_epi32(index, 3)];
+    }
+    return i;
+}
+
+// Pixel offsets into the block must fit 32 bits for the vector form.
+TurnRow ChooseTurnRow(const QImage& source)
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool small = qint64(source.bytesPerLine()) * source.height() < (qint64(1) << 31);
+    return avx2 && small ? Avx2TurnRow : PlainTurnRow;
+}
+#else
+TurnRow ChooseTurnRow(const QImage&)
+{
+    return PlainTurnRow;
+}
+#endif
+
+} // namespace
+
 // A destination pixel is sampled whenever its nearest source pixel lies inside
 // the block, the outermost rows and columns included, so that a turn there
-// and back keeps the block's edge.
+// and back keeps the block's edge. The source position of pixel (i, j) is
+// (cx + dx cos + dy sin, cy + dy cos - dx sin) evaluated in that order; the
+// parts that depend on one index only are worked out once, which gives the
+// same sums. The pixels that take a source pixel form one run per row.
 void RenderRotation(Workspace& ws)
 {
     SelectionState& sel = ws.selection;
     const QImage source = sel.IMG_Slt.convertToFormat(QImage::Format_RGB32);
     const int side = sel.RotSide;
     QImage rot;
-    if (side > 0) {
+    if (side > 0)
         rot = QImage(side, side, QImage::Format_RGB32);
-        rot.fill(Canvas::ToRgb(kWhite));
-    }
     if (rot.isNull() || source.isNull()) {
+        if (!rot.isNull())
+            rot.fill(Canvas::ToRgb(kWhite));
         sel.Rot = rot;
         return;
     }
     const double t = ws.state.RotationAngle * 3.1416 / 180;
     const double cosT = std::cos(t), sinT = std::sin(t);
-    const int halfW = side / 2, halfH = side / 2;
+    const int half = side / 2;
     const int w = source.width(), h = source.height();
     const int cx = w / 2, cy = h / 2;
-    for (int j = 0; j < side; ++j) {
-        QRgb* dst = reinterpret_cast<QRgb*>(rot.scanLine(j));
-        const int dy = j - halfH;
-        for (int i = 0; i < side; ++i) {
-            const int dx = i - halfW;
-            const double sx = cx + dx * cosT + dy * sinT;
-            const double sy = cy + dy * cosT - dx * sinT;
-            const int rx = RoundHalfEven(sx), ry = RoundHalfEven(sy);
-            if (rx >= 0 && rx < w && ry >= 0 && ry < h)
-                dst[i] = reinterpret_cast<const QRgb*>(source.constScanLine(ry))[rx];
-        }
+    std::vector<double> xAlong(side), yAlong(side);
+    for (int i = 0; i < side; ++i) {
+        const int dx = i - half;
+        xAlong[i] = cx + dx * cosT;
+        yAlong[i] = dx * sinT;
+    }
+    const QRgb* src = reinterpret_cast<const QRgb*>(source.constBits());
+    const qsizetype srcRow = source.bytesPerLine() / 4;
+    QRgb* dst = reinterpret_cast<QRgb*>(rot.bits());
+    const qsizetype dstRow = rot.bytesPerLine() / 4;
+    const QRgb white = Canvas::ToRgb(kWhite);
+    const TurnRow turnRow = ChooseTurnRow(source);
+    for (int j = 0; j < side; ++j, dst += dstRow) {
+        const int dy = j - half;
+        const double xAcross = dy * sinT, yAcross = cy + dy * cosT;
+        const auto rx = [&](int i) { return NearestEven(xAlong[i] + xAcross); };
+        const auto ry = [&](int i) { return NearestEven(yAcross - yAlong[i]); };
+        const auto [xFirst, xEnd] = InsideRange(side, w, rx);
+        const auto [yFirst, yEnd] = InsideRange(side, h, ry);
+        const int first = std::max(xFirst, yFirst), end = std::max(first, std::min(xEnd, yEnd));
+        std::fill(dst, dst + first, white);
+        const int rest =
+            turnRow(xAlong.data(), yAlong.data(), xAcross, yAcross, src, srcRow, dst, first, end);
+        for (int i = rest; i < end; ++i)
+            dst[i] = src[ry(i) * srcRow + rx(i)];
+        std::fill(dst + end, dst + side, white);
     }
     sel.Rot = rot;
 }
@@ -81,7 +195,7 @@ void RenderRotation(Workspace& ws)
 void CommitRotation(Workspace& ws)
 {
     SelectionState& sel = ws.selection;
-    RestoreWholeCanvas(ws);
+    ws.canvas.RestoreWhole(ws.Img_Copy);
     if (!ws.state.BlockLifted)
         PaintWhite(ws.canvas, QRect(RoundHalfEven(sel.SltLeft), RoundHalfEven(sel.SltTop),
                                     sel.IMG_Slt.width(), sel.IMG_Slt.height()));
@@ -120,7 +234,7 @@ void FlipBlock(Workspace& ws, bool horizontal)
         return;
     RememberBeforeBlockAction(ws);
     const QRect r = BlockRect(sel);
-    RestoreWholeCanvas(ws);
+    ws.canvas.RestoreWhole(ws.Img_Copy);
     PaintWhite(ws.canvas, r);
     sel.IMG_Select = sel.IMG_Select.mirrored(horizontal, !horizontal);
     AndInto(ws.canvas, sel.IMG_Select, r.left(), r.top(), r.width(), r.height());
