@@ -11,6 +11,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 fonts-wqy-zenhei
 xvfb xauth xclip
 desktop-file-utils appstream
+clang libclang-rt-dev llvm
 "
 if [ "${1:-}" = bench ]; then
     PACKAGES="$PACKAGES libopencv-dev"

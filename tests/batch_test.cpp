@@ -1,4 +1,5 @@
 #include "batch/batch.h"
+#include "document/files.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -299,4 +300,60 @@ TEST(BatchMode, CommandsThatAreNotPossibleNowStopTheRun)
             << error.toStdString();
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
     }
+}
+
+// Scripts that cannot be read whole, or that never end, stop the run with a
+// message; lines may end with LF, CR LF or a lone CR; a file name with a NUL
+// in it is refused rather than cut short.
+TEST(BatchMode, ScriptsAreReadWholeOrRefused)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    struct Case
+    {
+        const char* what;
+        QString script; // a path, or the text of a script written to a file
+        bool isPath;
+        int exitCode;
+        const char* says;
+    };
+    const Case kCases[] = {
+        {"a read error", QStringLiteral("/proc/self/mem"), true, 2, "cannot read script"},
+        {"a device without end", QStringLiteral("/dev/zero"), true, 2, "larger than"},
+        {"CR line ends",
+         QStringLiteral("canvas 100 80\rtool 7\rdrag 10 10 50 50\rsave %1.cr\r").arg(out), false, 0,
+         ""},
+        {"CR LF line ends", QStringLiteral("canvas 100 80\r\ntool 7\r\nsave %1.crlf\r\n").arg(out),
+         false, 0, ""},
+        {"a NUL in a file name",
+         QStringLiteral("save %1").arg(out) + QChar(0) + QStringLiteral(".bmp\n"), false, 1,
+         "s.txt:1:"},
+        {"a line without end", QString(70000, u'x'), false, 1, "longer than"},
+    };
+    for (const Case& c : kCases) {
+        const QString path =
+            c.isPath ? c.script : WriteScript(dir, QStringLiteral("s.txt"), c.script);
+        const ProgramRun run = RunBinary({QStringLiteral("--batch"), path});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.says)))
+            << c.what << ": " << run.errors.toStdString();
+    }
+    EXPECT_EQ(QImage(out + QStringLiteral(".cr"), "BMP").size(), QSize(100, 80));
+    EXPECT_EQ(CountNonWhite(QImage(out + QStringLiteral(".cr"), "BMP")), 4 * 40);
+    EXPECT_EQ(QImage(out + QStringLiteral(".crlf"), "BMP").size(), QSize(100, 80));
+    EXPECT_FALSE(QFile::exists(out)) << "the name is not cut at the NUL";
+}
+
+// A paste refused for its size says so, not that the clipboard is empty.
+TEST(BatchMode, APasteTooLargeSaysSo)
+{
+    BatchRunner runner;
+    MemoryClipboard clipboard;
+    clipboard.PutPicture(QImage(kMaxPictureSide + 1, 1, QImage::Format_RGB32));
+    runner.editor().SetClipboard(&clipboard);
+    runner.editor().WatchClipboard();
+    QString error;
+    EXPECT_FALSE(runner.RunScript(QStringLiteral("paste\n"), QStringLiteral("s.txt"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("太大"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("no picture"))) << error.toStdString();
 }

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <deque>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace lanqing;
 using namespace lanqing::test;
@@ -352,4 +354,72 @@ TEST(PictureFiles, FailedSaveLeavesTheExistingFileIntact)
         << "no half-written temporary file is left behind";
 
     EXPECT_FALSE(editor.SaveFile(dir.filePath(QStringLiteral("no/such/dir.bmp")), &error));
+}
+
+// Folders, pipes and devices are named for what they are, and refused
+// before they are opened (a pipe would block the program).
+TEST(PictureFiles, FoldersPipesAndDevicesAreNamedForWhatTheyAre)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe.bmp"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case
+    {
+        QString path;
+        const char* says;
+    };
+    const Case kCases[] = {
+        {dir.path(), "文件夹"},
+        {fifo, "不是普通文件"},
+        {QStringLiteral("/dev/zero"), "不是普通文件"},
+        {dir.filePath(QStringLiteral("missing.bmp")), "不存在"},
+        {dir.filePath(QStringLiteral("a")) + QChar(0) + QStringLiteral(".bmp"), "文件名无效"},
+    };
+    for (const Case& c : kCases) {
+        QString error;
+        EXPECT_TRUE(LoadPicture(c.path, &error).isNull()) << c.says;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    }
+}
+
+namespace {
+
+// A progressive JPEG of 16 x 16 pixels whose frame header is made to claim
+// another size: the scans stay tiny, the decoder's buffers do not.
+QByteArray ProgressiveClaiming(int width, int height)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(HalfRed(16, 16));
+    const qsizetype frame = data.indexOf(QByteArrayView("\xFF\xC2", 2));
+    data[frame + 5] = char(height >> 8);
+    data[frame + 6] = char(height & 0xFF);
+    data[frame + 7] = char(width >> 8);
+    data[frame + 8] = char(width & 0xFF);
+    return data;
+}
+
+} // namespace
+
+// The decoder of a progressive JPEG keeps every coefficient of the picture
+// besides the picture itself; both together must fit the memory the largest
+// picture may take, checked from the frame header before decoding.
+TEST(PictureFiles, AProgressiveJpegIsRefusedWhenItsDecoderWouldNeedTooMuchMemory)
+{
+    QTemporaryDir dir;
+    const QString small = Write(dir, QStringLiteral("small.jpg"), ProgressiveClaiming(16, 16));
+    QString error;
+    EXPECT_EQ(LoadPicture(small, &error).size(), QSize(16, 16)) << error.toStdString();
+
+    Editor editor;
+    const QString huge = Write(dir, QStringLiteral("huge.jpg"), ProgressiveClaiming(8192, 8192));
+    EXPECT_FALSE(editor.OpenFile(huge, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("太大"))) << error.toStdString();
+    EXPECT_EQ(editor.CanvasImage().size(), QSize(600, 220));
+    const QString wide = Write(dir, QStringLiteral("wide.jpg"), ProgressiveClaiming(16384, 8192));
+    EXPECT_TRUE(LoadPicture(wide, &error).isNull());
+    EXPECT_TRUE(error.contains(QStringLiteral("太大"))) << error.toStdString();
 }

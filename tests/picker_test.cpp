@@ -57,11 +57,24 @@ TEST(PickerValidation, BoxesCorrectTheirTexts)
         const char* shown;
     };
     constexpr Case kCases[] = {
-        {17, PickerBox::SP, "", "5"},      {17, PickerBox::SP, "12abc", "12"},
-        {17, PickerBox::SP, "abc", "5"},   {17, PickerBox::SP, "-3", "5"},
-        {17, PickerBox::SP, "2.5", "2.5"}, {17, PickerBox::SZ, "0", "5"},
-        {118, PickerBox::SZ, "0", "0"},    {119, PickerBox::SZ, "-2", "-2"},
-        {118, PickerBox::CS, "-7", "-7"},  {118, PickerBox::CS, "x", "0"},
+        {17, PickerBox::SP, "", "5"},
+        {17, PickerBox::SP, "12abc", "12"},
+        {17, PickerBox::SP, "abc", "5"},
+        {17, PickerBox::SP, "-3", "5"},
+        {17, PickerBox::SP, "2.5", "2.5"},
+        {17, PickerBox::SZ, "0", "5"},
+        {118, PickerBox::SZ, "0", "0"},
+        {119, PickerBox::SZ, "-2", "-2"},
+        {118, PickerBox::CS, "-7", "-7"},
+        {118, PickerBox::CS, "x", "0"},
+        // What the box shows is what the figures read: white space that is
+        // no blank, other scripts' digits and numbers beyond a double's range
+        // are not numbers.
+        {17, PickerBox::SP, "\v3", "5"},
+        {118, PickerBox::SZ, "\v3", "0"},
+        {118, PickerBox::SZ, "３", "0"},
+        {118, PickerBox::CS, "1e400", "0"},
+        {17, PickerBox::SP, " 4 ", " 4 "},
     };
     for (const Case& c : kCases) {
         Editor editor;

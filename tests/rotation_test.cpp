@@ -194,3 +194,49 @@ TEST(Rotation, TurnsAddingUpToNothingLeaveTheCanvasAsItWas)
         }
     }
 }
+
+namespace {
+
+class NoteErrors : public UserQuestions
+{
+  public:
+    Answer AskSaveChanges(bool) override { return Answer::Cancel; }
+    std::optional<QString> AskOpenFileName() override { return std::nullopt; }
+    std::optional<QString> AskSaveFileName() override { return std::nullopt; }
+    void ShowError(const QString& message) override { errors.append(message); }
+    QStringList errors;
+};
+
+} // namespace
+
+// The turned block is a square as wide as the block's diagonal. One larger
+// than a canvas may be is refused with a message, before anything is
+// allocated, and nothing changes.
+TEST(Rotation, ATurnWhoseSquareExceedsTheCanvasLimitIsRefused)
+{
+    struct Case
+    {
+        int width, height;
+    };
+    constexpr Case kCases[] = {
+        {16384, 50}, // a square of side 16384: four times the pixels allowed
+        {8200, 100}, // side 8201: just over
+    };
+    for (const Case& c : kCases) {
+        NoteErrors errors;
+        Editor editor(&errors);
+        ASSERT_TRUE(editor.ResizeCanvas(c.width, c.height));
+        editor.ws().canvas.FilledBox({10, 10}, {30, 30});
+        editor.ChooseTool(1);
+        editor.Drag({0, 0}, {float(c.width), float(c.height)});
+        const QImage before = editor.CanvasImage().copy();
+        const QRectF frame = Frame(editor);
+        editor.Turn(1);
+        ASSERT_EQ(errors.errors.size(), 1) << c.width;
+        EXPECT_TRUE(errors.errors[0].contains(QStringLiteral("太大"))) << c.width;
+        EXPECT_TRUE(SamePixels(editor.CanvasImage(), before)) << c.width;
+        EXPECT_EQ(Frame(editor), frame) << c.width;
+        EXPECT_TRUE(editor.ws().selection.Rot.isNull()) << c.width;
+        EXPECT_EQ(editor.ws().state.RotationAngle, 0) << c.width;
+    }
+}

@@ -254,3 +254,39 @@ TEST_F(Selection, RightReleaseOnTheBlockAsksForThePopupMenu)
     EXPECT_EQ(asked, QPointF(30, 40));
     EXPECT_FALSE(ws.state.BlockLifted) << "the right button does not lift the block";
 }
+
+// Beyond the canvas everything is white: however far a selection is dragged,
+// the block holds only the part of it on the canvas, and the frame marks
+// that part.
+TEST_F(Selection, ASelectionDraggedBeyondTheCanvasHoldsOnlyWhatTheCanvasShows)
+{
+    struct Case
+    {
+        Pt from, to;
+        QRectF frame;
+    };
+    const Case kCases[] = {
+        {{-20000, -20000}, {20000, 20000}, {0, 0, 600, 220}},
+        {{1e6f, 1e6f}, {-1e6f, -1e6f}, {0, 0, 600, 220}},
+        {{-10, 5}, {70, 55}, {0, 5, 70, 50}},
+        {{550, 200}, {900, 400}, {550, 200, 50, 20}},
+        {{-300, -300}, {-100, -100}, {-300, -300, 0, 0}},
+    };
+    for (const Case& c : kCases) {
+        editor.ChooseTool(1);
+        editor.Drag(c.from, c.to);
+        const QImage& block = ws.selection.IMG_Select;
+        EXPECT_EQ(Frame(), c.frame) << c.from.x << " " << c.from.y;
+        EXPECT_EQ(block.size(), c.frame.size().toSize()) << c.from.x << " " << c.from.y;
+        if (!block.isNull()) {
+            EXPECT_TRUE(SamePixels(block, editor.CanvasImage().copy(c.frame.toRect())));
+        }
+    }
+    // The whole canvas, moved off and back again, comes out unchanged.
+    const QImage before = editor.CanvasImage().copy();
+    editor.ChooseTool(1);
+    editor.Drag({-5000, -5000}, {5000, 5000});
+    DragBlock({10, 10}, {310, 10});
+    DragBlock({310, 10}, {10, 10});
+    EXPECT_TRUE(SamePixels(editor.CanvasImage(), before));
+}

@@ -221,3 +221,110 @@ TEST(Metafile, CorruptedBytesNeverBreakThePlayer)
             EXPECT_LE(qint64(image.width()) * image.height(), kPixels);
     }
 }
+
+namespace {
+
+// A bitmap record declaring a picture of width x height pixels in 8-bit
+// run-length code that ends at once: a few bytes for any size.
+QByteArray StretchDibDeclaring(int width, int height, int destSide)
+{
+    QByteArray params;
+    auto word = [&](int w) {
+        params.append(char(w & 0xFF));
+        params.append(char((w >> 8) & 0xFF));
+    };
+    for (int w :
+         {0x0020, 0x00CC, 0, height & 0x7FFF, width & 0x7FFF, 0, 0, destSide, destSide, 0, 0})
+        word(w);
+    for (int w : {40,
+                  0,
+                  width & 0xFFFF,
+                  width >> 16,
+                  height & 0xFFFF,
+                  height >> 16,
+                  1,
+                  8,
+                  1,
+                  0,
+                  4,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  2,
+                  0,
+                  0,
+                  0})
+        word(w);
+    params.append(QByteArray("\x00\x00\xFF\x00\xFF\xFF\xFF\x00\x00\x01", 10));
+    return params;
+}
+
+} // namespace
+
+// The work one file may cause is bounded: shapes count the pixels they can
+// touch and their size on the frame, bitmaps their own pixels, and every
+// record counts; a file that asks for more is refused with a reason.
+TEST(Metafile, AFileThatAsksForTooMuchWorkIsRefused)
+{
+    constexpr int kMax = 32767;
+    WmfBuilder ellipses = PenAndBrush();
+    ellipses.Record(kSetWindowExt, {1, 1});
+    for (int i = 0; i < 2200; ++i)
+        ellipses.Record(kEllipse, {kMax, kMax, -kMax, -kMax});
+    WmfBuilder wideArcs = PenAndBrush(kMax);
+    for (int i = 0; i < 2200; ++i)
+        wideArcs.Record(0x0817, {0, 0, 100, 100, 900, 900, 100, 100});
+    WmfBuilder bitmaps;
+    for (int i = 0; i < 2; ++i)
+        bitmaps.RecordBytes(0x0F43, StretchDibDeclaring(8192, 4096, 1000));
+    WmfBuilder records;
+    for (int i = 0; i < (1 << 20) + 1; ++i)
+        records.Record(kSetBkMode, {1});
+    struct Case
+    {
+        const char* what;
+        QByteArray data;
+        const char* says;
+    };
+    const Case kCases[] = {
+        {"huge ellipses", ellipses.Placeable(0, 0, 1000, 1000, 96), "太多"},
+        {"arcs with the widest pen", wideArcs.Placeable(0, 0, 1000, 1000, 96), "太多"},
+        {"bitmaps declaring huge pictures", bitmaps.Placeable(0, 0, 1000, 1000, 96), "太多"},
+        {"more records than any drawing needs", records.Placeable(0, 0, 100, 100, 96), "记录太多"},
+    };
+    for (const Case& c : kCases) {
+        QString why;
+        EXPECT_TRUE(Render(c.data, &why).isNull()) << c.what;
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.says))) << c.what << ": " << why.toStdString();
+    }
+
+    // A busy drawing of ordinary shapes stays well inside the budget.
+    WmfBuilder busy = PenAndBrush();
+    for (int i = 0; i < 20000; ++i)
+        busy.Record(kRectangle, {10 + i % 180, 10 + i % 380, i % 180, i % 380});
+    EXPECT_FALSE(Render(busy.Placeable(0, 0, 400, 200, 96)).isNull());
+}
+
+// A new object takes the lowest empty slot, also after many have been made
+// and deleted.
+TEST(Metafile, ANewObjectTakesTheLowestEmptySlot)
+{
+    WmfBuilder b;
+    b.Objects(8);
+    for (int i = 0; i < 6; ++i) // slots 0-5: brushes of no use
+        b.Record(kCreateBrush, {1, 0, 0, 0});
+    b.Record(kDeleteObject, {4}).Record(kDeleteObject, {1}).Record(kDeleteObject, {1});
+    b.Record(kCreateBrush, {0, WmfBuilder::Lo(kGreen), WmfBuilder::Hi(kGreen), 0}); // slot 1
+    b.Record(kCreatePen, {0, 0, 0, WmfBuilder::Lo(kRed), WmfBuilder::Hi(kRed)});    // slot 4
+    b.Record(kCreateBrush, {0, WmfBuilder::Lo(kBlue), WmfBuilder::Hi(kBlue), 0});   // slot 6
+    b.Record(kSelectObject, {1}).Record(kSelectObject, {4});
+    b.Record(kRectangle, {40, 40, 10, 10});
+    b.Record(kSelectObject, {6}).Record(kRectangle, {40, 90, 10, 60});
+    const QImage image = Render(b.Placeable(0, 0, 100, 50, 96));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(PixelAt(image, 10, 20), kRed);
+    EXPECT_EQ(PixelAt(image, 25, 25), kGreen);
+    EXPECT_EQ(PixelAt(image, 75, 25), kBlue);
+}

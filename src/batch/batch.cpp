@@ -113,9 +113,12 @@ bool BatchRunner::RunLine(const QString& line, QString* error)
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     const QString rest = text.mid(words.first().size()).trimmed();
     questions_.TakeProblem();
-    if (!Run(words, rest, error))
-        return false;
+    const bool ran = Run(words, rest, error);
+    // A refusal the editor explained (a paste too large) says more than the
+    // command's own words.
     const QString problem = questions_.TakeProblem();
+    if (!ran && problem.isEmpty())
+        return false;
     if (!problem.isEmpty()) {
         *error = QStringLiteral("%1: %2").arg(words.first(), problem);
         return false;
@@ -259,16 +262,60 @@ bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* er
     return fail(QStringLiteral("unknown command '%1'").arg(command));
 }
 
+namespace {
+
+constexpr qint64 kMaxScriptBytes = qint64(16) << 20;
+constexpr qsizetype kMaxLineLength = 65536;
+
+// The line as an error message shows it: a very long one is cut, and a NUL
+// (which would end the message early) is written out.
+QString Shown(const QString& line)
+{
+    QString shown = line.trimmed();
+    if (shown.size() > 120)
+        shown = shown.left(120) + QStringLiteral("…");
+    return shown.replace(QChar(0), QStringLiteral("\\0"));
+}
+
+// Scripts may come from pipes and devices: reading stops at the cap, and a
+// read error ends the run like a bad line.
+bool ReadScript(const QString& path, QByteArray* bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read script %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    while (bytes->size() <= kMaxScriptBytes) {
+        const QByteArray chunk = file.read(qint64(1) << 20);
+        if (chunk.isEmpty()) {
+            if (file.error() == QFileDevice::NoError)
+                return true;
+            *error = QStringLiteral("cannot read script %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        bytes->append(chunk);
+    }
+    *error = QStringLiteral("script %1 is larger than %2 MiB").arg(path).arg(kMaxScriptBytes >> 20);
+    return false;
+}
+
+} // namespace
+
+// Lines end with LF, CR LF or a lone CR.
 bool BatchRunner::RunScript(const QString& text, const QString& scriptName, QString* error)
 {
-    const QStringList lines = text.split(u'\n');
+    static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
+    const QStringList lines = text.split(lineEnd);
     for (int i = 0; i < lines.size(); ++i) {
         QString why;
-        if (!RunLine(lines[i], &why)) {
+        if (lines[i].size() > kMaxLineLength)
+            why = QStringLiteral("the line is longer than %1 characters").arg(kMaxLineLength);
+        if (!why.isEmpty() || !RunLine(lines[i], &why)) {
             *error = QStringLiteral("%1:%2: %3\n  %4")
                          .arg(scriptName)
                          .arg(i + 1)
-                         .arg(why, lines[i].trimmed());
+                         .arg(why.replace(QChar(0), QStringLiteral("\\0")), Shown(lines[i]));
             return false;
         }
     }
@@ -277,16 +324,14 @@ bool BatchRunner::RunScript(const QString& text, const QString& scriptName, QStr
 
 int RunBatchFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "lanqing: cannot read script %s: %s\n", qPrintable(path),
-                     qPrintable(file.errorString()));
+    QByteArray bytes;
+    QString error;
+    if (!ReadScript(path, &bytes, &error)) {
+        std::fprintf(stderr, "lanqing: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
-    const QString text = QString::fromUtf8(file.readAll());
     BatchRunner runner;
-    QString error;
-    const bool ran = runner.RunScript(text, path, &error);
+    const bool ran = runner.RunScript(QString::fromUtf8(bytes), path, &error);
     for (const QString& note : runner.questions().TakeNotes())
         std::fprintf(stderr, "lanqing: note: %s\n", note.toLocal8Bit().constData());
     if (!ran) {

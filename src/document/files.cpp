@@ -1,6 +1,7 @@
 #include "document/files.h"
 
 #include "document/wmf_player.h"
+#include "platform/file_system.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -8,9 +9,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cstdlib>
+#include <optional>
 
 namespace lanqing {
 
@@ -69,13 +70,96 @@ QString CheckBitmap(const QByteArray& d, qint64 maxPixels)
     return needed > d.size() ? kDamaged : QString();
 }
 
+quint16 U16BigAt(const QByteArray& d, qsizetype at)
+{
+    return quint16(uchar(d[at]) << 8 | uchar(d[at + 1]));
+}
+
+// What the frame header of a JPEG says: its size and how much memory the
+// decoder keeps besides the picture.
+struct JpegFrame
+{
+    qint64 width = 0, height = 0;
+    qint64 decoderBytes = 0;
+};
+
+// A progressive or multi-scan JPEG is decoded through a buffer of all its
+// coefficients, two bytes for each of the 64 of every block of every
+// component, padded to whole blocks of the component's sampling.
+qint64 CoefficientBytes(const QByteArray& d, qsizetype sof, qint64 width, qint64 height)
+{
+    const int components = uchar(d[sof + 9]);
+    int hMax = 1, vMax = 1;
+    for (int c = 0; c < components; ++c) {
+        const uchar sampling = uchar(d[sof + 11 + 3 * c]);
+        hMax = std::max(hMax, sampling >> 4);
+        vMax = std::max(vMax, sampling & 15);
+    }
+    qint64 blocks = 0;
+    for (int c = 0; c < components; ++c) {
+        const uchar sampling = uchar(d[sof + 11 + 3 * c]);
+        const qint64 h = std::max(1, sampling >> 4), v = std::max(1, sampling & 15);
+        const qint64 across = ((width * h + hMax - 1) / hMax + 7) / 8;
+        const qint64 down = ((height * v + vMax - 1) / vMax + 7) / 8;
+        blocks += (across + h - 1) / h * h * ((down + v - 1) / v * v);
+    }
+    return blocks * 64 * 2;
+}
+
+// Walks the marker segments up to the first scan; the frame header is the
+// one segment of the start-of-frame markers C0-CF (but C4, C8, CC). Stray
+// bytes between segments are skipped, as the decoder skips them.
+std::optional<JpegFrame> ReadJpegFrame(const QByteArray& d)
+{
+    qsizetype at = 2;
+    while (at + 4 <= d.size()) {
+        if (uchar(d[at]) != 0xFF) {
+            ++at;
+            continue;
+        }
+        const uchar marker = uchar(d[at + 1]);
+        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            return std::nullopt;
+        const qsizetype length = U16BigAt(d, at + 2);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && length >= 8 && at + 2 + length <= d.size() &&
+            length >= 8 + 3 * qsizetype(uchar(d[at + 9]))) {
+            JpegFrame f;
+            f.height = U16BigAt(d, at + 5);
+            f.width = U16BigAt(d, at + 7);
+            const bool progressive = (marker & 3) == 2;
+            const qsizetype firstScan = d.indexOf(QByteArrayView("\xFF\xDA", 2), at);
+            const bool severalScans =
+                firstScan >= 0 && d.indexOf(QByteArrayView("\xFF\xDA", 2), firstScan + 2) >= 0;
+            if (progressive || severalScans)
+                f.decoderBytes = CoefficientBytes(d, at, f.width, f.height);
+            return f;
+        }
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
 // A cut-off JPEG decodes without complaint, grey where the data ends; its
-// end-of-image marker is missing after the last scan.
-QString CheckJpeg(const QByteArray& d)
+// end-of-image marker is missing after the last scan. The decoder's own
+// buffers count against the same memory as the picture: the picture and the
+// buffers together may take no more than the largest picture allowed.
+QString CheckJpeg(const QByteArray& d, qint64 maxPixels)
 {
     const qsizetype lastScan = d.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
     if (lastScan < 0 || d.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) < 0)
         return kDamaged;
+    const std::optional<JpegFrame> frame = ReadJpegFrame(d);
+    if (!frame)
+        return kDamaged;
+    if (!FitsLimits(frame->width, frame->height, maxPixels) ||
+        frame->width * frame->height * 4 + frame->decoderBytes > maxPixels * 4)
+        return TooLarge(frame->width, frame->height);
     return {};
 }
 
@@ -112,6 +196,11 @@ QImage Decode(const QByteArray& data, const char* format, qint64 maxPixels, QStr
         *why = kDamaged;
         return {};
     }
+    // An icon's directory may give another size than the picture it holds.
+    if (!FitsLimits(picture.width(), picture.height(), maxPixels)) {
+        *why = TooLarge(picture.width(), picture.height());
+        return {};
+    }
     return FlattenOnWhite(picture);
 }
 
@@ -124,7 +213,7 @@ QImage DecodeContent(const QByteArray& data, qint64 maxPixels, QString* why)
         return why->isEmpty() ? Decode(data, "bmp", maxPixels, why) : QImage();
     }
     if (data.startsWith("\xFF\xD8\xFF")) {
-        *why = CheckJpeg(data);
+        *why = CheckJpeg(data, maxPixels);
         return why->isEmpty() ? Decode(data, "jpeg", maxPixels, why) : QImage();
     }
     if (data.startsWith(QByteArrayView("\0\0\1\0", 4)))
@@ -179,18 +268,57 @@ QStringList DialogFilters(const QString& barFilter)
     return entries;
 }
 
+namespace {
+
+// Folders, pipes and devices are refused before they are opened: a pipe
+// would block the program, and a device may never end.
+QString CheckOpenable(const QString& path)
+{
+    if (path.contains(QChar(0)))
+        return QStringLiteral("文件名无效。");
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("文件不存在。");
+    if (info.isDir())
+        return QStringLiteral("这是一个文件夹，不是图像文件。");
+    if (!info.isFile())
+        return QStringLiteral("这不是普通文件（可能是设备或管道）。");
+    return {};
+}
+
+// Some files (those of /proc) report no size and go on and on: the bytes are
+// counted as they come.
+QByteArray ReadCapped(QFile& file, QString* why)
+{
+    QByteArray data;
+    constexpr qint64 kChunk = qint64(1) << 20;
+    while (true) {
+        const QByteArray chunk = file.read(kChunk);
+        if (chunk.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                *why = QStringLiteral("读取出错（%1）。").arg(file.errorString());
+            return data;
+        }
+        if (data.size() + chunk.size() > kMaxFileBytes) {
+            *why = QStringLiteral("文件太大。");
+            return data;
+        }
+        data.append(chunk);
+    }
+}
+
+} // namespace
+
 QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels)
 {
-    QString why;
+    QString why = CheckOpenable(path);
     auto fail = [&] {
         if (error)
             *error = CannotOpen(path, why);
         return QImage();
     };
-    if (!QFileInfo(path).isFile()) {
-        why = QStringLiteral("文件不存在。");
+    if (!why.isEmpty())
         return fail();
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         why = file.errorString();
@@ -200,8 +328,10 @@ QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels)
         why = QStringLiteral("文件太大。");
         return fail();
     }
-    const QImage picture =
-        DecodeContent(file.readAll(), std::min(maxPixels, kMaxPicturePixels), &why);
+    const QByteArray data = ReadCapped(file, &why);
+    if (!why.isEmpty())
+        return fail();
+    const QImage picture = DecodeContent(data, std::min(maxPixels, kMaxPicturePixels), &why);
     return picture.isNull() ? fail() : picture;
 }
 
@@ -235,14 +365,16 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels)
 
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
 {
-    QSaveFile file(path);
-    QImageWriter writer(&file, format == PictureFormat::Png ? "png" : "bmp");
-    const bool ok = file.open(QIODevice::WriteOnly) && writer.write(picture) && file.commit();
-    if (!ok && error)
-        *error = QStringLiteral("无法保存文件“%1”：%2")
-                     .arg(path, file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : writer.errorString());
-    return ok;
+    const bool existed = !path.contains(QChar(0)) && QFileInfo::exists(path);
+    const char* const kind = format == PictureFormat::Png ? "png" : "bmp";
+    const int failure = WriteFileWhole(
+        path, [&](QIODevice& file) { return QImageWriter(&file, kind).write(picture); },
+        ExistingName::FollowLink);
+    if (failure != 0 && error)
+        *error = QStringLiteral("无法保存文件“%1”：%2。%3")
+                     .arg(path, FileErrorText(failure),
+                          existed ? QStringLiteral("原有的文件没有改动。") : QString());
+    return failure == 0;
 }
 
 PictureFormat FormatForName(const QString& path)

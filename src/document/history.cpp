@@ -1,34 +1,21 @@
 #include "document/history.h"
 
 #include "editor/workspace.h"
+#include "platform/file_system.h"
 #include "selection/selection.h"
 
 #include <QImageWriter>
-#include <QTemporaryFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace lanqing {
 
+// A link planted at the name is replaced, never written through, and a reader
+// never sees half a picture. The snapshot is not worth waiting for the disk.
 bool WriteUndoSnapshotFile(const QImage& picture)
 {
-    // A fresh file beside the target, renamed over it: rename() replaces a
-    // symbolic link at the target name instead of following it, and a reader
-    // never sees half a picture.
-    QTemporaryFile file(kUndoSnapshotName + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return false;
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(picture) || !file.flush())
-        return false;
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(file.fileName().toStdString()),
-                            std::filesystem::path(kUndoSnapshotName.toStdString()), error);
-    if (error)
-        return false;
-    file.setAutoRemove(false);
-    return true;
+    return WriteFileWhole(
+               kUndoSnapshotName,
+               [&](QIODevice& file) { return QImageWriter(&file, "bmp").write(picture); },
+               ExistingName::Replace, false) == 0;
 }
 
 void TakeBackup(Workspace& ws)

@@ -14,6 +14,20 @@ namespace lanqing::wmf {
 
 namespace {
 
+// Work of each point of a polygon or line, and of each pixel of a bitmap the
+// file holds (decoding it takes far longer than filling a pixel).
+constexpr double kPointWork = 16;
+constexpr double kDibPixelWork = 32;
+
+// Pixels of the bitmap a record holds, as its header declares them.
+double DeclaredDibPixels(const Record& r, int dibWord)
+{
+    if (r.U32(dibWord) == 12)
+        return double(r.U(dibWord + 2)) * r.U(dibWord + 3);
+    const auto side = [&](int word) { return std::abs(double(qint32(r.U32(word)))); };
+    return side(dibWord + 2) * side(dibWord + 4);
+}
+
 // Angle of a point on the ellipse inscribed in `box`, in degrees counter-
 // clockwise on the screen as QPainter's arcs take them.
 double AngleOn(const QRectF& box, QPointF p)
@@ -66,7 +80,14 @@ void GdiPlayer::PolyPolygon(const Record& r)
         path.closeSubpath();
         word += 2 * count;
     }
-    painter_.drawPath(path);
+    if (Charge(ShapeWork(path.boundingRect()) + kPointWork * path.elementCount()))
+        painter_.drawPath(path);
+}
+
+double GdiPlayer::AreaOnFrame(const QRectF& device) const
+{
+    const QRectF onFrame = device.normalized().intersected(QRectF(frame_.rect()));
+    return onFrame.width() * onFrame.height();
 }
 
 void GdiPlayer::ArcFamily(const Record& r)
@@ -78,6 +99,8 @@ void GdiPlayer::ArcFamily(const Record& r)
         span += 360;
     const int a = static_cast<int>(std::lround(start * 16));
     const int s = static_cast<int>(std::lround(span * 16));
+    if (!Charge(ShapeWork(box)))
+        return;
     if (r.function == Arc)
         painter_.drawArc(box, a, s);
     else if (r.function == Pie)
@@ -93,7 +116,7 @@ void GdiPlayer::Text(QPointF at, const QByteArray& bytes, const QRectF* opaqueBo
     const QTransform toFrame = painter_.transform();
     painter_.save();
     painter_.resetTransform();
-    if (opaqueBox)
+    if (opaqueBox && Charge(AreaOnFrame(toFrame.mapRect(*opaqueBox))))
         painter_.fillRect(toFrame.mapRect(*opaqueBox), dc_.bkColour);
     const QString text = DecodeText(bytes, dc_.font.charset);
     QFont font(dc_.font.face);
@@ -110,6 +133,12 @@ void GdiPlayer::Text(QPointF at, const QByteArray& bytes, const QRectF* opaqueBo
     const QFontMetricsF metrics(font, &frame_);
     QPointF p = toFrame.map(at);
     const double width = metrics.horizontalAdvance(text);
+    // Large glyphs are drawn as outlines, each as costly as its size.
+    if (!Charge(AreaOnFrame(QRectF(p, QSizeF(width, 2 * metrics.height()))) +
+                double(text.size()) * font.pixelSize())) {
+        painter_.restore();
+        return;
+    }
     if ((dc_.textAlign & 6) == 6)
         p.rx() -= width / 2;
     else if (dc_.textAlign & 2)
@@ -148,17 +177,22 @@ void GdiPlayer::ExtTextOut(const Record& r)
 }
 
 // The device-independent bitmap of the record, given a file header and read
-// like a bitmap file, with the same size limits.
+// like a bitmap file, with the same size limits. A bitmap that lands outside
+// the frame is not decoded at all; one that lands on it costs its own pixels
+// (decoding) and those it covers.
 void GdiPlayer::StretchDib(const Record& r, int firstDestWord, int dibWord, bool withColourUsage)
 {
+    const QRectF target(r.S(firstDestWord + 3), r.S(firstDestWord + 2), r.S(firstDestWord + 1),
+                        r.S(firstDestWord));
+    const double covered = AreaOnFrame(painter_.transform().mapRect(target.normalized()));
+    if (covered <= 0 || !Charge(covered + kDibPixelWork * DeclaredDibPixels(r, dibWord)))
+        return;
     const QByteArray dib = r.Bytes(2 * dibWord, 2 * r.words);
     const QImage picture = DecodeDib(dib, maxPixels_);
     if (picture.isNull())
         return;
     const int s = withColourUsage ? 3 : 2; // first word of the source rectangle
     const QRectF source(r.S(s + 3), picture.height() - r.S(s + 2) - r.S(s), r.S(s + 1), r.S(s));
-    const QRectF target(r.S(firstDestWord + 3), r.S(firstDestWord + 2), r.S(firstDestWord + 1),
-                        r.S(firstDestWord));
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (r.U32(0)) {
     case 0x008800C6:
@@ -182,16 +216,22 @@ void GdiPlayer::PlayDrawing(const Record& r)
     switch (r.function) {
     case LineTo: {
         const QPointF to(r.S(1), r.S(0));
-        painter_.drawLine(dc_.current, to);
+        if (Charge(ShapeWork(QRectF(dc_.current, to).normalized())))
+            painter_.drawLine(dc_.current, to);
         dc_.current = to;
         break;
     }
     case Polyline:
-        painter_.drawPolyline(Points(r, 1, r.U(0)));
+    case Polygon: {
+        const QPolygonF points = Points(r, 1, r.U(0));
+        if (!Charge(ShapeWork(points.boundingRect()) + kPointWork * points.size()))
+            break;
+        if (r.function == Polyline)
+            painter_.drawPolyline(points);
+        else
+            painter_.drawPolygon(points, dc_.fillRule);
         break;
-    case Polygon:
-        painter_.drawPolygon(Points(r, 1, r.U(0)), dc_.fillRule);
-        break;
+    }
     case PolyPolygonFn:
         PolyPolygon(r);
         break;
@@ -201,6 +241,8 @@ void GdiPlayer::PlayDrawing(const Record& r)
         const int k = r.function == RoundRect ? 2 : 0;
         const QRectF box =
             QRectF(QPointF(r.S(k + 3), r.S(k + 2)), QPointF(r.S(k + 1), r.S(k))).normalized();
+        if (!Charge(ShapeWork(box)))
+            break;
         if (r.function == Rectangle)
             painter_.drawRect(box);
         else if (r.function == Ellipse)

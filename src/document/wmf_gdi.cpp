@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::size_t kMaxObjects = 65535;
 constexpr std::size_t kMaxSavedStates = 256;
+// Every record costs as much as this many pixels, whatever it does.
+constexpr double kRecordWork = 256;
 
 QColor ColourOf(quint32 colorRef)
 {
@@ -60,13 +62,47 @@ void GdiPlayer::Prepare()
 
 void GdiPlayer::AddObject(const GdiObject& object)
 {
-    for (GdiObject& slot : objects_)
-        if (slot.kind == GdiObject::Kind::Empty) {
-            slot = object;
-            return;
-        }
-    if (objects_.size() < kMaxObjects)
-        objects_.push_back(object);
+    std::size_t slot = usedSlots_;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.top();
+        freeSlots_.pop();
+    } else if (usedSlots_ < kMaxObjects) {
+        ++usedSlots_;
+    } else {
+        return;
+    }
+    if (slot >= objects_.size())
+        objects_.resize(slot + 1);
+    objects_[slot] = object;
+}
+
+void GdiPlayer::DeleteObjectAt(std::size_t index)
+{
+    if (index >= objects_.size() || objects_[index].kind == GdiObject::Kind::Empty)
+        return;
+    objects_[index] = GdiObject();
+    freeSlots_.push(index);
+}
+
+bool GdiPlayer::Charge(double work)
+{
+    work_ += work;
+    exhausted_ = exhausted_ || work_ > kWorkBudget;
+    return !exhausted_;
+}
+
+double GdiPlayer::ShapeWork(const QRectF& box) const
+{
+    const QTransform& t = painter_.transform();
+    const QRectF device = t.mapRect(box);
+    double pen = 0;
+    if (dc_.pen.style() != Qt::NoPen)
+        pen = dc_.pen.widthF() <= 0
+                  ? 1
+                  : dc_.pen.widthF() * std::max(std::abs(t.m11()), std::abs(t.m22()));
+    const QRectF inked = device.adjusted(-pen, -pen, pen, pen);
+    const QRectF onFrame = inked.intersected(QRectF(frame_.rect()));
+    return onFrame.width() * onFrame.height() + 4 * std::max(inked.width(), inked.height());
 }
 
 void GdiPlayer::SelectObject(int index)
@@ -130,6 +166,8 @@ void GdiPlayer::CreateFont(const Record& r)
 
 void GdiPlayer::Play(const Record& r)
 {
+    if (!Charge(kRecordWork))
+        return;
     Prepare();
     if (!PlayState(r) && !PlayObject(r))
         PlayDrawing(r);
@@ -195,8 +233,7 @@ bool GdiPlayer::PlayObject(const Record& r)
         SelectObject(r.U(0));
         return true;
     case DeleteObject:
-        if (r.U(0) < objects_.size())
-            objects_[r.U(0)] = GdiObject();
+        DeleteObjectAt(r.U(0));
         return true;
     case CreatePenIndirect:
         CreatePen(r);

@@ -7,6 +7,8 @@
 #include <QPen>
 #include <QString>
 
+#include <functional>
+#include <queue>
 #include <vector>
 
 namespace lanqing::wmf {
@@ -118,20 +120,38 @@ struct GdiObject
 
 // Plays records onto a frame: the window (origin and extent in logical units)
 // is mapped onto the whole frame.
+//
+// The work a file may cause is bounded: every record, every pixel a shape can
+// touch on the frame, the size of a shape in frame pixels (huge shapes are
+// flattened whole before they are clipped) and every pixel of an embedded
+// bitmap count against one budget. Past it the player stops drawing and the
+// file is refused.
 class GdiPlayer
 {
   public:
     GdiPlayer(QImage& frame, QPointF windowOrg, QSizeF windowExt, int objectSlots,
               qint64 maxPixels);
     void Play(const Record& r);
+    // The file asked for more work than any picture may take.
+    bool Exhausted() const { return exhausted_; }
+
+    static constexpr double kWorkBudget = double(qint64(1) << 31);
 
   private:
+    // Adds work to the account; false once the budget is spent.
+    bool Charge(double work);
+    // Work of a shape whose logical bounding box is `box`, drawn with the
+    // current pen (and brush).
+    double ShapeWork(const QRectF& box) const;
+    // Pixels of a rectangle in frame pixels that lie on the frame.
+    double AreaOnFrame(const QRectF& device) const;
     bool PlayState(const Record& r);
     bool PlayObject(const Record& r);
     void PlayDrawing(const Record& r);
     void ApplyWindow();
     void Prepare();
     void AddObject(const GdiObject& object);
+    void DeleteObjectAt(std::size_t index);
     void SelectObject(int index);
     void CreatePen(const Record& r);
     void CreateBrush(const Record& r);
@@ -148,8 +168,14 @@ class GdiPlayer
     QPainter painter_;
     DcState dc_;
     std::vector<DcState> saved_;
+    // Object slots: a new object takes the lowest empty slot. Slots below
+    // usedSlots_ that were emptied wait in freeSlots_, the lowest on top.
     std::vector<GdiObject> objects_;
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> freeSlots_;
+    std::size_t usedSlots_ = 0;
     qint64 maxPixels_;
+    double work_ = 0;
+    bool exhausted_ = false;
 };
 
 } // namespace lanqing::wmf

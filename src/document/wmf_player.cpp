@@ -13,6 +13,9 @@ constexpr int kPlaceableSize = 22;
 constexpr int kHeaderWords = 9;
 constexpr double kScreenDpi = 96;
 constexpr quint16 kSetWindowExt = 0x020C;
+// More records than any drawing needs; each one costs time even when it
+// draws nothing.
+constexpr qint64 kMaxRecords = qint64(1) << 20;
 
 quint16 U16At(const QByteArray& d, qsizetype at)
 {
@@ -118,8 +121,13 @@ QImage RenderWindowsMetafile(const QByteArray& data, int maxSide, qint64 maxPixe
     if (qint64(declaredWords) * 2 > data.size() - headerAt)
         return fail(QStringLiteral("文件不完整。"));
     const qsizetype recordsAt = headerAt + 2 * kHeaderWords;
-    if (!ForEachRecord(data, recordsAt, [](const wmf::Record&) {}))
+    qint64 records = 0;
+    if (!ForEachRecord(data, recordsAt, [&](const wmf::Record&) { ++records; }))
         return fail(QStringLiteral("文件已损坏或不完整。"));
+    if (records > kMaxRecords)
+        return fail(QStringLiteral("图元文件的记录太多（%1 条，最多 %2 条）。")
+                        .arg(records)
+                        .arg(kMaxRecords));
 
     const Frame frame = FrameOf(data, recordsAt, placeable);
     if (frame.width < 1 || frame.height < 1 || frame.ext.width() == 0 || frame.ext.height() == 0)
@@ -136,6 +144,8 @@ QImage RenderWindowsMetafile(const QByteArray& data, int maxSide, qint64 maxPixe
     {
         wmf::GdiPlayer player(picture, frame.org, frame.ext, U16At(data, headerAt + 10), maxPixels);
         ForEachRecord(data, recordsAt, [&](const wmf::Record& r) { player.Play(r); });
+        if (player.Exhausted())
+            return fail(QStringLiteral("图元文件要画的内容太多，超出了可以打开的限度。"));
     }
     return picture;
 }

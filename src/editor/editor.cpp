@@ -501,15 +501,25 @@ void Editor::FlipVertical()
     Flush();
 }
 
-void Editor::Turn(int degrees)
+bool Editor::Turn(int degrees)
 {
+    const bool turned = TurnBlock(ws_, degrees);
     const int size = std::abs(degrees);
-    if (size == 1 || size == 30 || size == 45 || size == 60 || size == 90)
+    if (!turned) {
+        if (questions_) {
+            const int side = ws_.selection.RotSide;
+            questions_->ShowError(
+                QStringLiteral("图块太大，转动后要占 %1 × %2 像素，超出了画布的限度，无法转动。")
+                    .arg(side)
+                    .arg(side));
+        }
+    } else if (size == 1 || size == 30 || size == 45 || size == 60 || size == 90) {
         Note(QStringLiteral("%1%2").arg(degrees > 0 ? "cw" : "ccw").arg(size));
-    else if (recording_)
+    } else if (recording_) {
         record_.MarkUnrepeatable(QStringLiteral("a turn by %1 degrees").arg(degrees));
-    TurnBlock(ws_, degrees);
+    }
     Flush();
+    return turned;
 }
 
 void Editor::Label(float x, float y, const QString& text)

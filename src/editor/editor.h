@@ -118,8 +118,9 @@ class Editor : public QObject
     void CanvasFocusGained();
     void FlipHorizontal();
     void FlipVertical();
-    // Adds `degrees` (clockwise positive) to the block's total turn.
-    void Turn(int degrees);
+    // Adds `degrees` (clockwise positive) to the block's total turn. False
+    // when the turned block would be too large (reported through ShowError).
+    bool Turn(int degrees);
 
     // Text written straight onto the canvas at (x, y) in the canvas font and
     // foreground colour, as the text tool writes it (the batch mode's labels).

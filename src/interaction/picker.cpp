@@ -56,14 +56,28 @@ const CountPrompt* PromptOf(int tool)
 
 } // namespace
 
+namespace {
+
+// The blanks a number may carry. Other white space (a vertical tab, an
+// ideographic space) is no blank: it ends the number.
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// ASCII digits only: the conversion does not read other scripts' digits.
+const QString kNumberPattern =
+    QStringLiteral("[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eEdD][+-]?[0-9]+)?");
+
+} // namespace
+
 double LeadingNumber(const QString& text)
 {
     QString s;
     for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+        if (!IsBlank(c))
             s.append(c);
-    static const QRegularExpression prefix(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
+    static const QRegularExpression prefix(QStringLiteral("^") + kNumberPattern);
     const QRegularExpressionMatch m = prefix.match(s);
     if (!m.hasMatch())
         return 0;
@@ -74,14 +88,24 @@ double LeadingNumber(const QString& text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
+// Numeric when the text between its outer blanks is one number, so that the
+// value shown is the value the figures read.
 bool IsNumericText(const QString& text)
 {
-    static const QRegularExpression whole(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
-    const QString t = text.trimmed();
+    static const QRegularExpression whole(QStringLiteral("^") + kNumberPattern +
+                                          QStringLiteral("$"));
+    qsizetype from = 0, to = text.size();
+    while (from < to && IsBlank(text[from]))
+        ++from;
+    while (to > from && IsBlank(text[to - 1]))
+        --to;
+    QString t = text.mid(from, to - from);
     if (!whole.match(t).hasMatch())
         return false;
-    return std::isfinite(LeadingNumber(t));
+    // Beyond the range of a double (1e400, 1e-400) the number is not read.
+    bool ok = false;
+    const double v = t.replace(u'd', u'e').replace(u'D', u'e').toDouble(&ok);
+    return ok && std::isfinite(v);
 }
 
 QString NumberText(double value)

@@ -96,12 +96,18 @@ void CommitRotation(Workspace& ws)
     sel.Rot = QImage();
 }
 
-void TurnBlock(Workspace& ws, int degrees)
+bool TurnBlock(Workspace& ws, int degrees)
 {
+    // The turned block is a square as wide as the block's diagonal; one
+    // larger than a canvas may be is refused before anything is allocated.
+    const int side = ws.selection.RotSide;
+    if (!Canvas::SizeAllowed(side, side))
+        return false;
     RememberBeforeBlockAction(ws);
     ws.state.RotationAngle += degrees;
     RenderRotation(ws);
     CommitRotation(ws);
+    return true;
 }
 
 // Painting the place white and combining the mirrored block leaves exactly the

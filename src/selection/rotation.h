@@ -18,8 +18,10 @@ void RenderRotation(Workspace& ws);
 // Rot onto the canvas as the new block, centred where the block was selected
 // or, once moved, at the frame's top-left corner.
 void CommitRotation(Workspace& ws);
-// Adds the angle (degrees, clockwise positive), renders and commits.
-void TurnBlock(Workspace& ws, int degrees);
+// Adds the angle (degrees, clockwise positive), renders and commits. False,
+// with nothing changed, when the turned square would be larger than a canvas
+// may be.
+bool TurnBlock(Workspace& ws, int degrees);
 // Mirrors the shown block and the rotation source; only with a visible frame.
 void FlipBlock(Workspace& ws, bool horizontal);
 

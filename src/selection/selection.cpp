@@ -73,18 +73,18 @@ void SelectRectangle(Workspace& ws)
         s.StartX = s.EndX;
     if (s.DeltaY < 0)
         s.StartY = s.EndY;
-    const QRect block(RoundHalfEven(s.StartX), RoundHalfEven(s.StartY), RoundHalfEven(width),
-                      RoundHalfEven(height));
-    // Parts of the rectangle outside the canvas come out white.
+    const QRect dragged(RoundHalfEven(s.StartX), RoundHalfEven(s.StartY), RoundHalfEven(width),
+                        RoundHalfEven(height));
+    // Beyond the canvas everything is white: the block holds only the part
+    // the canvas shows, however far the drag went.
+    const QRect canvasRect = ws.canvas.Image().rect();
+    const bool clipped = !dragged.isEmpty() && !canvasRect.contains(dragged);
+    const QRect block = clipped ? dragged.intersected(canvasRect) : dragged;
     QImage picture(std::max(block.width(), 0), std::max(block.height(), 0), QImage::Format_RGB32);
-    if (!picture.isNull()) {
-        picture.fill(Canvas::ToRgb(kWhite));
-        const QRect inside = block.intersected(ws.canvas.Image().rect());
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            std::copy_n(ws.canvas.ConstScanLine(y) + inside.left(), inside.width(),
-                        reinterpret_cast<QRgb*>(picture.scanLine(y - block.top())) +
-                            (inside.left() - block.left()));
-    }
+    if (!picture.isNull())
+        for (int y = block.top(); y <= block.bottom(); ++y)
+            std::copy_n(ws.canvas.ConstScanLine(y) + block.left(), block.width(),
+                        reinterpret_cast<QRgb*>(picture.scanLine(y - block.top())));
     sel.IMG_Select = picture;
     TakeBackup(ws);
 
@@ -94,6 +94,14 @@ void SelectRectangle(Workspace& ws)
     sel.FrameHeight = height;
     sel.FrameLeft = s.StartX >= s.EndX ? s.EndX : s.StartX;
     sel.FrameTop = s.StartY >= s.EndY ? s.EndY : s.StartY;
+    if (clipped && !block.isEmpty()) {
+        sel.FrameLeft = static_cast<float>(block.left());
+        sel.FrameTop = static_cast<float>(block.top());
+        sel.FrameWidth = static_cast<float>(block.width());
+        sel.FrameHeight = static_cast<float>(block.height());
+    } else if (clipped) {
+        sel.FrameWidth = sel.FrameHeight = 0;
+    }
 
     PrepareRotation(ws, true);
     s.BlockMoved = false;
