@@ -1,5 +1,7 @@
 #include "app/window_questions.h"
 
+#include "document/files.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -107,7 +109,8 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
     answer(docs.filePath(QStringLiteral("sub/drawing")), 1);
     const std::optional<SaveTarget> target = questions.AskSaveTarget();
     EXPECT_EQ(seen.folder, docs.path());
-    EXPECT_EQ(seen.filters,
+    EXPECT_EQ(seen.filters, DialogFilters(kSaveDialogFilters));
+    EXPECT_EQ(seen.filters.mid(0, 2),
               QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)")}));
     ASSERT_TRUE(target);
     EXPECT_EQ(target->path, docs.filePath(QStringLiteral("sub/drawing.png")));

@@ -1,5 +1,6 @@
 #include "batch/batch.h"
 
+#include "batch/scaled_export.h"
 #include "document/files.h"
 
 #include <QByteArray>
@@ -94,6 +95,17 @@ std::optional<bool> BatchRunner::RunRecordCommand(const QStringList& words, cons
         if (editor_.ws().text.Window != TextWindowState::Shown)
             return fail(QStringLiteral("the text window is not open (press with tool 3 first)"));
         editor_.TextEntry(ActionRecord::DecodeText(rest));
+        return true;
+    }
+    if (command == u"save-scaled") {
+        bool ok = false;
+        const int k = words.size() >= 3 ? words[1].toInt(&ok) : 0;
+        if (!ok || k < 1 || k > kMaxExportScale)
+            return fail(QStringLiteral("needs a scale 1-%1 and a file name").arg(kMaxExportScale));
+        QString why;
+        const QString path = rest.mid(words[1].size()).trimmed();
+        if (!editor_.SaveScaled(path, k, &why))
+            return fail(why);
         return true;
     }
     if (command == u"save-script") {

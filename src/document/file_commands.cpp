@@ -46,7 +46,7 @@ bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutc
     return true;
 }
 
-bool SaveImage(Workspace& ws, UserQuestions* questions)
+bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled)
 {
     const std::optional<SaveTarget> target =
         questions ? questions->AskSaveTarget() : std::optional<SaveTarget>();
@@ -55,6 +55,12 @@ bool SaveImage(Workspace& ws, UserQuestions* questions)
         return false;
     }
     QString error;
+    if (target->scale > 1) {
+        if (saveScaled && saveScaled(target->path, target->scale, &error))
+            return true;
+        questions->ShowError(error);
+        return false;
+    }
     if (!SavePictureFile(ws, target->path, &error, target->format)) {
         questions->ShowError(error);
         return false;
@@ -84,7 +90,8 @@ bool PlacePicture(Workspace& ws, const QImage& picture, const QString& name, QSt
             *error = CannotOpen(name, TooLarge(picture.width(), picture.height()));
         return false;
     }
-    ws.canvas.ReplaceWith(picture);
+    // A finer canvas has no finer version of the picture: it is enlarged smoothly.
+    ws.canvas.ReplaceWith(ws.canvas.Enlarged(picture));
     ws.caption = kCaptionPrefix + name;
     ws.state.ImageChanged = true;
     return true;

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 namespace lanqing {
 
 struct Workspace;
@@ -31,7 +33,11 @@ NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions);
 // `outcome` receives that of the New image step, `loaded` the picture opened.
 bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome = nullptr,
                QImage* loaded = nullptr);
-bool SaveImage(Workspace& ws, UserQuestions* questions);
+// Writes a PNG drawn `scale` times finer to `path`; false with the reason.
+using ScaledSaver = std::function<bool(const QString& path, int scale, QString* error)>;
+// A finer PNG chosen in the dialog goes through `saveScaled` and leaves the
+// caption as it was: it is an export, not the picture's file.
+bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled = {});
 // The same without dialogs; `error` names the file and the reason.
 bool OpenPictureFile(Workspace& ws, const QString& path, QString* error, QImage* loaded = nullptr);
 // What opening does with the picture once it is read: the canvas grows to

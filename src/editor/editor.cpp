@@ -3,6 +3,7 @@
 #include "accessories/pen_settings.h"
 #include "accessories/text_tool.h"
 #include "batch/record_snapshot.h"
+#include "batch/scaled_export.h"
 #include "document/file_commands.h"
 #include "document/files.h"
 #include "document/history.h"
@@ -297,7 +298,10 @@ bool Editor::Open()
 bool Editor::SaveImage()
 {
     const bool changedBefore = ws_.state.ImageChanged;
-    const bool done = lanqing::SaveImage(ws_, questions_);
+    const bool done =
+        lanqing::SaveImage(ws_, questions_, [this](const QString& path, int scale, QString* error) {
+            return SaveScaled(path, scale, error);
+        });
     // A cancelled dialog marks the picture changed.
     if (!changedBefore && ws_.state.ImageChanged) {
         Note(QStringLiteral("save-as"));
@@ -335,6 +339,23 @@ bool Editor::SaveFile(const QString& path, QString* error, PictureFormat format)
     const bool done = SavePictureFile(ws_, path, error, format);
     Flush();
     return done;
+}
+
+bool Editor::SaveScaled(const QString& path, int scale, QString* error)
+{
+    ScaledPicture out;
+    QString why;
+    const bool done = RenderScaled(record_, ws_.canvas.Image(), scale, &out, &why) &&
+                      SavePicture(out.picture, path, PictureFormat::Png, &why);
+    if (!done) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (questions_)
+        for (const QString& note : out.notes)
+            questions_->ShowNote(note);
+    return true;
 }
 
 bool Editor::CloseRequest()

@@ -92,6 +92,12 @@ class Editor : public QObject
     bool OpenPicture(const QImage& picture, QString* error = nullptr);
     bool SaveFile(const QString& path, QString* error = nullptr,
                   PictureFormat format = PictureFormat::Bmp);
+    // Writes the drawing as a PNG drawn `scale` times finer (the record
+    // replayed on a finer canvas), at 96 x scale dots per inch so that it
+    // prints at the size of the canvas. An export: the canvas, the record,
+    // the caption and the changed flag stay. Notes say what could only be
+    // enlarged.
+    bool SaveScaled(const QString& path, int scale, QString* error = nullptr);
     // Close request of the main window: true when the window may close.
     bool CloseRequest();
 

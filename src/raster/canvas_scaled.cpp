@@ -1,5 +1,6 @@
 #include "raster/canvas.h"
 #include "raster/canvas_detail.h"
+#include "raster/smooth_plotter.h"
 
 #include <QPainter>
 
@@ -38,6 +39,15 @@ bool DashOnScaled(int style, std::int64_t phase)
         p -= d.runs[i];
     }
     return true;
+}
+
+// Where the middle of a wide pen lies in its canvas pixel. The 1:1 canvas
+// centres a pen of odd width on the pixel; a pen of even width covers as
+// many pixels on each side of the pixel's lower right corner, and so lies
+// on that corner.
+double CentreOffset(int width)
+{
+    return width % 2 ? 0.5 : 1.0;
 }
 
 // Liang-Barsky clip of a segment to a rectangle; false when nothing is left.
@@ -159,8 +169,9 @@ void Canvas::ScaledWideLine(Pt a, Pt b, Colour colour)
     const double k = scale_;
     const double width = DrawWidth * k;
     const double half = width / 2 + 2 * k;
-    double x0 = (RoundHalfEven(a.x) + 0.5) * k, y0 = (RoundHalfEven(a.y) + 0.5) * k;
-    double x1 = (RoundHalfEven(b.x) + 0.5) * k, y1 = (RoundHalfEven(b.y) + 0.5) * k;
+    const double off = CentreOffset(DrawWidth);
+    double x0 = (RoundHalfEven(a.x) + off) * k, y0 = (RoundHalfEven(a.y) + off) * k;
+    double x1 = (RoundHalfEven(b.x) + off) * k, y1 = (RoundHalfEven(b.y) + off) * k;
     const QRectF bounds = QRectF(image_.rect()).adjusted(-half, -half, half, half);
     const bool wholeInside = bounds.contains(x0, y0) && bounds.contains(x1, y1);
     if (!wholeInside && !Clip(x0, y0, x1, y1, bounds))
@@ -186,7 +197,8 @@ void Canvas::ScaledOutlineRect(int x0, int y0, int x1, int y1, Colour colour)
 {
     const double k = scale_;
     const double half = DrawWidth / 2.0 + 2;
-    const QRectF shape(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+    const double off = CentreOffset(DrawWidth);
+    const QRectF shape(QPointF(x0 + off, y0 + off), QPointF(x1 + off, y1 + off));
     if (!shape.adjusted(-half, -half, half, half).intersects(QRectF(0, 0, Width(), Height())) ||
         shape.width() > 4.0e6 || shape.height() > 4.0e6)
         return;
@@ -245,6 +257,31 @@ void Canvas::ScaledPoint(int x, int y, Colour colour)
                 ScanLine(j)[i] = rgb;
         }
     AddDamage(box);
+}
+
+// The square of a sample covers a bitmap pixel by the product of its
+// overlaps across and down; pixels it does not reach keep their colour.
+template <> void Sampler::Plot<ScaledSquare>(float x, float y)
+{
+    if (!(x >= -1.0f && y >= -1.0f && x < widthF && y < heightF))
+        return;
+    const double k = scale;
+    const double left = static_cast<double>(x) * k, top = static_cast<double>(y) * k;
+    const int i0 = std::max(static_cast<int>(std::floor(left)), 0);
+    const int j0 = std::max(static_cast<int>(std::floor(top)), 0);
+    const int i1 = std::min(static_cast<int>(std::ceil(left + k)) - 1, bitmapWidth - 1);
+    const int j1 = std::min(static_cast<int>(std::ceil(top + k)) - 1, bitmapHeight - 1);
+    for (int j = j0; j <= j1; ++j) {
+        const double down = std::min(j + 1.0, top + k) - std::max(double(j), top);
+        QRgb* row = pixels + j * stride;
+        for (int i = i0; i <= i1; ++i) {
+            const double across = std::min(i + 1.0, left + k) - std::max(double(i), left);
+            float w = static_cast<float>(across * down);
+            if (w > 0)
+                row[i] = Canvas::ToRgb(BlendColor(Canvas::FromRgb(row[i]), pen, w));
+        }
+    }
+    Touch(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
 }
 
 } // namespace lanqing
