@@ -119,7 +119,8 @@ QString UsageText()
         "  block-release X Y [BUTTON]  text-entry TEXT  text-size TEXT\n"
         "  text-symbol I         text-ok  text-cancel  text-entry-encoded TEXT\n"
         "  palette P             font SIZE 0xBBGGRR STYLE NAME   canvas-focus\n"
-        "  picture FILE|DATA     clipboard FILE|DATA save-script FILE\n");
+        "  picture FILE|DATA     clipboard FILE|DATA save-script FILE\n"
+        "  save-scaled K FILE    (PNG drawn K times finer, K 1-8)\n");
 }
 
 QString VersionText()
