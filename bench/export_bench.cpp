@@ -37,7 +37,12 @@ BatchRunner& Drawing()
                               .arg(1 + next(8));
                 continue;
             }
+            // Everything but the selection, whose blocks would be enlarged.
             const FigureEntry& f = figures[size_t(next(int(figures.size())))];
+            if (f.tool == kSelectionTool) {
+                --action;
+                continue;
+            }
             const int x = next(520), y = next(160);
             script += QStringLiteral("tool %1\ndrag %2 %3 %4 %5\n")
                           .arg(f.tool)
@@ -73,7 +78,7 @@ void ExportScaled(benchmark::State& st)
         ScaledPicture out;
         QString error;
         if (!RenderScaled(runner.editor().Record(), canvas, int(st.range(0)), &out, &error) ||
-            !out.notes.isEmpty())
+            out.notes.size() > 0)
             st.SkipWithError("the export did not replay the drawing");
     }
 }

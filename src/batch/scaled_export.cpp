@@ -77,20 +77,32 @@ bool FitsAtScale(const QImage& canvas, int k)
     return qint64(canvas.width()) * canvas.height() * k * k <= Canvas::kMaxScaledPixels;
 }
 
+// Whether a step may select a block: a release of the selection tool, or a
+// paste.
+bool MayStartBlock(const ActionRecord::Entry& e, const Workspace& ws)
+{
+    return ws.state.CurrentTool == kSelectionTool ||
+           (e.kind == ActionRecord::Entry::Kind::Line && e.text.startsWith(u"paste"));
+}
+
 // The two replays side by side, entry by entry; false when either stops.
+// The 1:1 step goes first: it tells whether the step is a block's. Only
+// then are the pictures before it kept, as keeping one costs a copy of its
+// bitmap at its next change.
 bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, BatchRunner& coarse,
                 BatchRunner& fine, bool* blocksEnlarged)
 {
     for (const ActionRecord::Entry& e : entries) {
-        // The 1:1 step first: it tells whether the step is a block's. Only
-        // then is the finer canvas kept, as keeping it costs a copy of the
-        // finer bitmap at its next change.
         const bool blockBefore = BlockActive(coarse.editor().ws());
-        const QImage before = coarse.editor().CanvasImage();
+        const bool keep = blockBefore || MayStartBlock(e, coarse.editor().ws());
+        const QImage before = keep ? coarse.editor().CanvasImage() : QImage();
         QString why;
         if (!ReplayEntry(e, coarse, &why))
             return false;
-        if (!blockBefore && !BlockActive(coarse.editor().ws())) {
+        const bool block = blockBefore || BlockActive(coarse.editor().ws());
+        if (block && !keep)
+            return false; // a block from a step not foreseen: no finer picture
+        if (!block) {
             if (!ReplayEntry(e, fine, &why))
                 return false;
             continue;
