@@ -115,6 +115,15 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
     ASSERT_TRUE(target);
     EXPECT_EQ(target->path, docs.filePath(QStringLiteral("sub/drawing.png")));
     EXPECT_EQ(target->format, PictureFormat::Png);
+    EXPECT_EQ(target->scale, 1);
+
+    // The print filter, whose description holds full-width brackets.
+    answer(docs.filePath(QStringLiteral("sub/print")), 4);
+    const std::optional<SaveTarget> print = questions.AskSaveTarget();
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->path, docs.filePath(QStringLiteral("sub/print.png")));
+    EXPECT_EQ(print->format, PictureFormat::Png);
+    EXPECT_EQ(print->scale, 4);
 
     answer(docs.filePath(QStringLiteral("sub/plain")), 0);
     EXPECT_EQ(questions.AskSaveFileName(), docs.filePath(QStringLiteral("sub/plain")));
