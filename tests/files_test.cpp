@@ -261,7 +261,7 @@ TEST(PictureFiles, SaveWritesABitmapUnderExactlyTheGivenName)
 TEST(PictureFiles, TheSaveFilterChoosesTheFormatAndGivesPngNamesTheirSuffix)
 {
     const QStringList filters = DialogFilters(kSaveDialogFilters);
-    ASSERT_EQ(filters,
+    ASSERT_EQ(filters.mid(0, 2),
               QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)")}));
     EXPECT_EQ(DialogFilters(kOpenDialogFilters).mid(0, 4), DialogFilters(kOpenDialogFilter))
         << "the bitmap filters come first";

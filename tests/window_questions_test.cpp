@@ -1,5 +1,7 @@
 #include "app/window_questions.h"
 
+#include "document/files.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -107,11 +109,21 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
     answer(docs.filePath(QStringLiteral("sub/drawing")), 1);
     const std::optional<SaveTarget> target = questions.AskSaveTarget();
     EXPECT_EQ(seen.folder, docs.path());
-    EXPECT_EQ(seen.filters,
+    EXPECT_EQ(seen.filters, DialogFilters(kSaveDialogFilters));
+    EXPECT_EQ(seen.filters.mid(0, 2),
               QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)")}));
     ASSERT_TRUE(target);
     EXPECT_EQ(target->path, docs.filePath(QStringLiteral("sub/drawing.png")));
     EXPECT_EQ(target->format, PictureFormat::Png);
+    EXPECT_EQ(target->scale, 1);
+
+    // The print filter, whose description holds full-width brackets.
+    answer(docs.filePath(QStringLiteral("sub/print")), 4);
+    const std::optional<SaveTarget> print = questions.AskSaveTarget();
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->path, docs.filePath(QStringLiteral("sub/print.png")));
+    EXPECT_EQ(print->format, PictureFormat::Png);
+    EXPECT_EQ(print->scale, 4);
 
     answer(docs.filePath(QStringLiteral("sub/plain")), 0);
     EXPECT_EQ(questions.AskSaveFileName(), docs.filePath(QStringLiteral("sub/plain")));

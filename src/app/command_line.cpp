@@ -117,7 +117,10 @@ QString UsageText()
         "  cw1 cw30 cw45 cw60 cw90  ccw1 ccw30 ccw45 ccw60 ccw90\n"
         "  key NAME              block-press X Y [BUTTON]  block-move X Y\n"
         "  block-release X Y [BUTTON]  text-entry TEXT  text-size TEXT\n"
-        "  text-symbol I         text-ok  text-cancel\n");
+        "  text-symbol I         text-ok  text-cancel  text-entry-encoded TEXT\n"
+        "  palette P             font SIZE 0xBBGGRR STYLE NAME   canvas-focus\n"
+        "  picture FILE|DATA     clipboard FILE|DATA save-script FILE\n"
+        "  save-scaled K FILE    (PNG drawn K times finer, K 1-8)\n");
 }
 
 QString VersionText()

@@ -55,7 +55,11 @@ std::optional<QString> ScriptedQuestions::AskSaveFileName()
     return TakeName(saveNames_, &problem_, "save");
 }
 
-BatchRunner::BatchRunner() : editor_(&questions_) {}
+BatchRunner::BatchRunner(bool replay) : editor_(&questions_)
+{
+    editor_.SetRecording(!replay);
+    editor_.ws().WritesUndoFile = !replay;
+}
 
 namespace {
 
@@ -125,6 +129,8 @@ bool BatchRunner::RunLine(const QString& line, QString* error)
 bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* error)
 {
     if (const std::optional<bool> done = RunEditCommand(words, rest, error))
+        return *done;
+    if (const std::optional<bool> done = RunRecordCommand(words, rest, error))
         return *done;
     const QString& command = words.first();
     auto fail = [&](const QString& why) {
@@ -325,7 +331,10 @@ int RunBatchFile(const QString& path)
         return 2;
     }
     BatchRunner runner;
-    if (!runner.RunScript(QString::fromUtf8(bytes), path, &error)) {
+    const bool ran = runner.RunScript(QString::fromUtf8(bytes), path, &error);
+    for (const QString& note : runner.questions().TakeNotes())
+        std::fprintf(stderr, "lanqing: note: %s\n", note.toLocal8Bit().constData());
+    if (!ran) {
         std::fprintf(stderr, "lanqing: %s\n", error.toLocal8Bit().constData());
         return 1;
     }

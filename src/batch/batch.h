@@ -25,14 +25,18 @@ class ScriptedQuestions : public UserQuestions
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
     void ShowError(const QString& message) override { problem_ = message; }
+    void ShowNote(const QString& message) override { notes_ << message; }
 
     // What went wrong since the last call, if anything.
     QString TakeProblem() { return std::exchange(problem_, QString()); }
+    // What the run has to tell besides (a picture that could not be drawn finer).
+    QStringList TakeNotes() { return std::exchange(notes_, QStringList()); }
 
   private:
     std::deque<Answer> answers_;
     std::deque<QString> openNames_, saveNames_;
     QString problem_;
+    QStringList notes_;
 };
 
 // Runs batch scripts against one editor: one command a line, words separated
@@ -40,14 +44,18 @@ class ScriptedQuestions : public UserQuestions
 class BatchRunner
 {
   public:
-    BatchRunner();
+    // A replay keeps no record of its own and leaves the undo file alone.
+    explicit BatchRunner(bool replay = false);
 
     Editor& editor() { return editor_; }
+    ScriptedQuestions& questions() { return questions_; }
 
     // Runs one line; false with a message when the line is bad or its command failed.
     bool RunLine(const QString& line, QString* error);
     // Runs a whole script text; stops at the first bad line, naming it.
     bool RunScript(const QString& text, const QString& scriptName, QString* error);
+    // A picture command ("picture", "clipboard") with its picture at hand.
+    bool RunPicture(const QString& command, const QImage& picture, QString* error);
 
   private:
     bool Run(const QStringList& words, const QString& rest, QString* error);
@@ -55,6 +63,10 @@ class BatchRunner
     // the command is none of these.
     std::optional<bool> RunEditCommand(const QStringList& words, const QString& rest,
                                        QString* error);
+    // The commands of the record: palette, font, pictures, focus, encoded
+    // text, scaled saves and the script of the run.
+    std::optional<bool> RunRecordCommand(const QStringList& words, const QString& rest,
+                                         QString* error);
 
     ScriptedQuestions questions_;
     Editor editor_;

@@ -26,9 +26,11 @@ NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
     return NewImageOutcome::Discarded;
 }
 
-bool OpenImage(Workspace& ws, UserQuestions* questions)
+bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutcome, QImage* loaded)
 {
     const NewImageOutcome outcome = NewImage(ws, questions);
+    if (newOutcome)
+        *newOutcome = outcome;
     if (outcome == NewImageOutcome::NotSaved || outcome == NewImageOutcome::Cancelled)
         return false;
     if (!questions)
@@ -37,14 +39,14 @@ bool OpenImage(Workspace& ws, UserQuestions* questions)
     if (!path)
         return false;
     QString error;
-    if (!OpenPictureFile(ws, *path, &error)) {
+    if (!OpenPictureFile(ws, *path, &error, loaded)) {
         questions->ShowError(error);
         return false;
     }
     return true;
 }
 
-bool SaveImage(Workspace& ws, UserQuestions* questions)
+bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled)
 {
     const std::optional<SaveTarget> target =
         questions ? questions->AskSaveTarget() : std::optional<SaveTarget>();
@@ -53,6 +55,12 @@ bool SaveImage(Workspace& ws, UserQuestions* questions)
         return false;
     }
     QString error;
+    if (target->scale > 1) {
+        if (saveScaled && saveScaled(target->path, target->scale, &error))
+            return true;
+        questions->ShowError(error);
+        return false;
+    }
     if (!SavePictureFile(ws, target->path, &error, target->format)) {
         questions->ShowError(error);
         return false;
@@ -62,19 +70,29 @@ bool SaveImage(Workspace& ws, UserQuestions* questions)
 
 // The canvas grows to hold the whole picture (never shrinks), as Paste does,
 // so that saving it back writes all of it.
-bool OpenPictureFile(Workspace& ws, const QString& path, QString* error)
+bool OpenPictureFile(Workspace& ws, const QString& path, QString* error, QImage* loaded)
 {
     const QImage picture = LoadPicture(path, error, Canvas::kMaxPixels);
     if (picture.isNull())
         return false;
+    if (!PlacePicture(ws, picture, QFileInfo(path).absoluteFilePath(), error))
+        return false;
+    if (loaded)
+        *loaded = picture;
+    return true;
+}
+
+bool PlacePicture(Workspace& ws, const QImage& picture, const QString& name, QString* error)
+{
     if (!ws.canvas.Resize(std::max(picture.width(), ws.canvas.Width()),
                           std::max(picture.height(), ws.canvas.Height()))) {
         if (error)
-            *error = CannotOpen(path, TooLarge(picture.width(), picture.height()));
+            *error = CannotOpen(name, TooLarge(picture.width(), picture.height()));
         return false;
     }
-    ws.canvas.ReplaceWith(picture);
-    ws.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
+    // A finer canvas has no finer version of the picture: it is enlarged smoothly.
+    ws.canvas.ReplaceWith(ws.canvas.Enlarged(picture));
+    ws.caption = kCaptionPrefix + name;
     ws.state.ImageChanged = true;
     return true;
 }

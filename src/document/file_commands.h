@@ -2,7 +2,10 @@
 
 #include "document/picture_format.h"
 
+#include <QImage>
 #include <QString>
+
+#include <functional>
 
 namespace lanqing {
 
@@ -27,10 +30,19 @@ enum class NewImageOutcome
 NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions);
 // New image, then the open dialog. Stops when the user asked to save and
 // nothing was saved, so that the picture to keep is not replaced.
-bool OpenImage(Workspace& ws, UserQuestions* questions);
-bool SaveImage(Workspace& ws, UserQuestions* questions);
+// `outcome` receives that of the New image step, `loaded` the picture opened.
+bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome = nullptr,
+               QImage* loaded = nullptr);
+// Writes a PNG drawn `scale` times finer to `path`; false with the reason.
+using ScaledSaver = std::function<bool(const QString& path, int scale, QString* error)>;
+// A finer PNG chosen in the dialog goes through `saveScaled` and leaves the
+// caption as it was: it is an export, not the picture's file.
+bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled = {});
 // The same without dialogs; `error` names the file and the reason.
-bool OpenPictureFile(Workspace& ws, const QString& path, QString* error);
+bool OpenPictureFile(Workspace& ws, const QString& path, QString* error, QImage* loaded = nullptr);
+// What opening does with the picture once it is read: the canvas grows to
+// hold it and shows it; `name` becomes the caption.
+bool PlacePicture(Workspace& ws, const QImage& picture, const QString& name, QString* error);
 bool SavePictureFile(Workspace& ws, const QString& path, QString* error,
                      PictureFormat format = PictureFormat::Bmp);
 // Close request of the main window: true when the window may close.

@@ -385,11 +385,14 @@ PictureFormat FormatForName(const QString& path)
 
 SaveTarget SaveTargetFor(const QString& name, const QString& filter)
 {
-    const QStringList png = DialogFilters(kPngFilter);
-    if (filter != png.front())
+    const QStringList scaled = DialogFilters(kScaledPngFilters);
+    const int scale = filter == DialogFilters(kPngFilter).front() ? 1
+                      : scaled.contains(filter)                   ? int(scaled.indexOf(filter)) + 2
+                                                                  : 0;
+    if (scale == 0)
         return {name, PictureFormat::Bmp};
     const bool bare = QFileInfo(name).suffix().isEmpty();
-    return {bare ? name + QStringLiteral(".png") : name, PictureFormat::Png};
+    return {bare ? name + QStringLiteral(".png") : name, PictureFormat::Png, scale};
 }
 
 } // namespace lanqing

@@ -20,7 +20,12 @@ inline const QString kSaveDialogFilter = QStringLiteral("位图文件 (*.bmp)|*.
 inline const QString kPngFilter = QStringLiteral("PNG图像 (*.png)|*.png");
 inline const QString kOpenDialogFilters =
     kOpenDialogFilter + kPngFilter + QStringLiteral("|GIF图像 (*.gif)|*.gif|");
-inline const QString kSaveDialogFilters = kSaveDialogFilter + u'|' + kPngFilter;
+// PNG exports drawn 2, 3 and 4 times finer, for print.
+inline const QString kScaledPngFilters =
+    QStringLiteral("PNG图像，2倍 (*.png)|*.png|PNG图像，3倍 (*.png)|*.png|"
+                   "PNG图像，4倍（打印）(*.png)|*.png");
+inline const QString kSaveDialogFilters =
+    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters;
 
 // A bar-separated filter as the entries of a file dialog's type list: each
 // description, followed by its pattern in parentheses unless it shows it.
@@ -50,7 +55,7 @@ PictureFormat FormatForName(const QString& path);
 // A name chosen in the save dialog under the filter `filter` (as the dialog
 // shows it): with the PNG filter a name without an extension gets ".png" and
 // the file is PNG; with the bitmap filter the name stays exactly as given and
-// the file is a bitmap.
+// the file is a bitmap. The finer PNG filters give PNG files of their scale.
 SaveTarget SaveTargetFor(const QString& name, const QString& filter);
 
 } // namespace lanqing

@@ -50,7 +50,8 @@ bool Undo(Workspace& ws)
     if (!ws.commands.Enabled(Command::Undo))
         return false;
     ws.UndoSnapshot = ws.canvas.Image().copy();
-    WriteUndoSnapshotFile(ws.UndoSnapshot);
+    if (ws.WritesUndoFile)
+        WriteUndoSnapshotFile(ws.UndoSnapshot);
     ws.canvas.ReplaceWith(ws.UndoPicture);
     // The block is back where it stood: the frame would go on marking a
     // place it has left. The selection ends as with a canvas press.

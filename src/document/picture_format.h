@@ -16,6 +16,8 @@ struct SaveTarget
 {
     QString path;
     PictureFormat format = PictureFormat::Bmp;
+    // Above 1: a PNG export drawn that many times finer.
+    int scale = 1;
 };
 
 } // namespace lanqing

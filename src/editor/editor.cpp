@@ -2,11 +2,15 @@
 
 #include "accessories/pen_settings.h"
 #include "accessories/text_tool.h"
+#include "batch/record_snapshot.h"
+#include "batch/scaled_export.h"
 #include "document/file_commands.h"
 #include "document/files.h"
 #include "document/history.h"
 #include "interaction/tool_selection.h"
 #include "selection/rotation.h"
+
+#include <array>
 
 namespace lanqing {
 
@@ -20,8 +24,67 @@ void Editor::SetClipboard(ClipboardPort* clipboard)
     clipboard_ = clipboard ? clipboard : &ownClipboard_;
 }
 
+namespace {
+
+using N = ActionRecord;
+
+QString At(const char* command, float x, float y)
+{
+    return QStringLiteral("%1 %2 %3").arg(QLatin1StringView(command), N::Number(x), N::Number(y));
+}
+
+bool PathMatters(int tool)
+{
+    return tool == kFreehandTool || tool == kEraserTool;
+}
+
+// What Copy puts on the clipboard, read from the block rather than from a
+// system clipboard that may answer slowly.
+QImage CopiedBlock(const Workspace& ws)
+{
+    return ws.selection.FrameVisible ? ws.selection.IMG_Select : QImage();
+}
+
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    return !a.isNull() && !b.isNull() &&
+           a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void Editor::Note(const QString& line)
+{
+    if (recording_)
+        record_.Add(line);
+}
+
+void Editor::RestartRecord(bool always)
+{
+    if (!recording_)
+        return;
+    if (!always && !record_.Overflowed() && record_.Growth() <= record_.RestartBytes())
+        return;
+    if (!QuietForSnapshot(ws_))
+        return;
+    // After a snapshot that did not give the state exactly the next try
+    // waits a while: each try replays the snapshot.
+    if (!always && actionsToNextTry_ > 0) {
+        --actionsToNextTry_;
+        return;
+    }
+    if (std::optional<std::vector<ActionRecord::Entry>> snapshot = SnapshotOf(ws_)) {
+        record_.Restart(std::move(*snapshot));
+        lastCopy_ = QImage(); // a later paste carries its picture
+        actionsToNextTry_ = 0;
+    } else {
+        actionsToNextTry_ = 64;
+    }
+}
+
 void Editor::Flush()
 {
+    RestartRecord(false);
     const QRect area = ws_.canvas.TakeRepaint();
     if (!area.isEmpty())
         emit canvasChanged(area);
@@ -30,18 +93,29 @@ void Editor::Flush()
 
 void Editor::Press(MouseButton button, float x, float y)
 {
+    if (button == MouseButton::Left && ws_.state.CurrentTool > 0)
+        Note(At("press", x, y));
     CanvasPress(ws_, button, x, y);
     Flush();
 }
 
 void Editor::Move(float x, float y)
 {
+    if (recording_ && ws_.state.IsDrawing && ws_.state.CurrentTool > 0) {
+        if (PathMatters(ws_.state.CurrentTool))
+            record_.AddMove(x, y);
+        else
+            record_.SetPendingMove(x, y, false);
+    }
     CanvasMove(ws_, x, y);
     Flush();
 }
 
 void Editor::Release(MouseButton button, float x, float y)
 {
+    const bool drawing = ws_.state.IsDrawing && ws_.state.CurrentTool >= 1;
+    if (drawing)
+        Note(At("release", x, y));
     CanvasRelease(ws_, button, x, y);
     Flush();
 }
@@ -56,84 +130,120 @@ void Editor::Drag(Pt from, Pt to)
 void Editor::ClickToolButton(int button)
 {
     lanqing::ClickToolButton(ws_, button);
+    if (button >= 1 && button <= kButtonsPerPalette)
+        Note(QStringLiteral("tool %1").arg(ws_.state.CurrentTool));
     Flush();
 }
 
 void Editor::SelectPalette(int palette)
 {
     lanqing::SelectPalette(ws_, palette);
+    if (palette >= 0 && palette < kPaletteCount)
+        Note(QStringLiteral("palette %1").arg(palette));
     Flush();
 }
 
 void Editor::ChooseTool(int tool)
 {
     lanqing::ChooseTool(ws_, tool);
+    Note(QStringLiteral("tool %1").arg(std::max(tool, 0)));
     Flush();
 }
 
 void Editor::TypePicker(PickerBox box, const QString& text)
 {
     ws_.picker.Type(box, text, ws_.state.CurrentTool);
+    // The boxes up to this one, as they read after the validation: typing
+    // a valid text again leaves it as it is.
+    QString line = QStringLiteral("picker");
+    for (PickerBox b : {PickerBox::SP, PickerBox::SZ, PickerBox::CS}) {
+        line += u' ' + ws_.picker.Text(b).trimmed();
+        if (b == box)
+            break;
+    }
+    Note(line);
     Flush();
 }
 
 void Editor::ChooseLineStyle(int button)
 {
     lanqing::ChooseLineStyle(ws_, button);
+    if (button >= 1 && button <= 6)
+        Note(QStringLiteral("line-style %1").arg(button));
     Flush();
 }
 
 void Editor::ChooseFillStyle(int button)
 {
     lanqing::ChooseFillStyle(ws_, button);
+    if (button >= 1 && button <= 8)
+        Note(QStringLiteral("fill-style %1").arg(button));
     Flush();
 }
 
 void Editor::PickColour(Colour colour)
 {
     lanqing::PickColour(ws_, colour);
+    Note(QStringLiteral("color %1").arg(ActionRecord::ColourWord(colour)));
     Flush();
 }
 
 void Editor::ChooseFont(const CanvasFont& font, Colour colour)
 {
     lanqing::ChooseFont(ws_, font, colour);
+    Note(ActionRecord::FontLine(font, colour));
     Flush();
 }
 
 bool Editor::ResizeCanvas(int width, int height)
 {
     const bool ok = ws_.canvas.Resize(width, height);
+    if (ok)
+        Note(QStringLiteral("canvas %1 %2").arg(ws_.canvas.Width()).arg(ws_.canvas.Height()));
     Flush();
     return ok;
 }
 
 void Editor::TextEntry(const QString& entry)
 {
+    if (ws_.text.Window == TextWindowState::Shown)
+        Note(ActionRecord::PlainText(entry)
+                 ? QStringLiteral("text-entry %1").arg(entry)
+                 : QStringLiteral("text-entry-encoded %1").arg(ActionRecord::EncodeText(entry)));
     TextEntryChanged(ws_, entry);
     Flush();
 }
 
 void Editor::TextSymbol(int index)
 {
+    if (ws_.text.Window == TextWindowState::Shown && index >= 0 && index < 45)
+        Note(QStringLiteral("text-symbol %1").arg(index));
     TextSymbolClicked(ws_, index);
     Flush();
 }
 
 void Editor::TextSize(const QString& size)
 {
+    const bool shown = ws_.text.Window == TextWindowState::Shown;
     TextSizeChanged(ws_, size);
+    // The box as corrected reads back the same and sets the same size.
+    if (shown)
+        Note(QStringLiteral("text-size %1").arg(ws_.text.SizeText.trimmed()));
     Flush();
 }
 
 void Editor::TextOk()
 {
+    if (ws_.text.Window == TextWindowState::Shown)
+        Note(QStringLiteral("text-ok"));
     lanqing::TextOk(ws_);
     Flush();
 }
 
 void Editor::TextCancel()
 {
+    if (ws_.text.Window == TextWindowState::Shown)
+        Note(QStringLiteral("text-cancel"));
     lanqing::TextCancel(ws_);
     Flush();
 }
@@ -141,6 +251,8 @@ void Editor::TextCancel()
 bool Editor::Undo()
 {
     const bool done = lanqing::Undo(ws_);
+    if (done)
+        Note(QStringLiteral("undo"));
     Flush();
     return done;
 }
@@ -148,6 +260,8 @@ bool Editor::Undo()
 bool Editor::Redo()
 {
     const bool done = lanqing::Redo(ws_);
+    if (done)
+        Note(QStringLiteral("redo"));
     Flush();
     return done;
 }
@@ -155,27 +269,67 @@ bool Editor::Redo()
 bool Editor::NewImage()
 {
     const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_);
+    if (outcome == NewImageOutcome::Discarded) {
+        Note(QStringLiteral("answer no"));
+        Note(QStringLiteral("new"));
+        RestartRecord(true);
+    }
     Flush();
     return outcome == NewImageOutcome::Discarded;
 }
 
 bool Editor::Open()
 {
-    const bool done = OpenImage(ws_, questions_);
+    NewImageOutcome outcome = NewImageOutcome::Unchanged;
+    QImage loaded;
+    const bool done = OpenImage(ws_, questions_, &outcome, &loaded);
+    if (outcome == NewImageOutcome::Discarded) {
+        Note(QStringLiteral("answer no"));
+        Note(QStringLiteral("new"));
+    }
+    if (done && recording_)
+        record_.AddPicture(QStringLiteral("picture"), loaded);
+    if (done || outcome == NewImageOutcome::Discarded)
+        RestartRecord(true);
     Flush();
     return done;
 }
 
 bool Editor::SaveImage()
 {
-    const bool done = lanqing::SaveImage(ws_, questions_);
+    const bool changedBefore = ws_.state.ImageChanged;
+    const bool done =
+        lanqing::SaveImage(ws_, questions_, [this](const QString& path, int scale, QString* error) {
+            return SaveScaled(path, scale, error);
+        });
+    // A cancelled dialog marks the picture changed.
+    if (!changedBefore && ws_.state.ImageChanged) {
+        Note(QStringLiteral("save-as"));
+        Note(QStringLiteral("save-image"));
+    }
     Flush();
     return done;
 }
 
 bool Editor::OpenFile(const QString& path, QString* error)
 {
-    const bool done = OpenPictureFile(ws_, path, error);
+    QImage loaded;
+    const bool done = OpenPictureFile(ws_, path, error, &loaded);
+    if (done && recording_) {
+        record_.AddPicture(QStringLiteral("picture"), loaded);
+        RestartRecord(true);
+    }
+    Flush();
+    return done;
+}
+
+bool Editor::OpenPicture(const QImage& picture, QString* error)
+{
+    const bool done = PlacePicture(ws_, picture, QStringLiteral("图片"), error);
+    if (done && recording_) {
+        record_.AddPicture(QStringLiteral("picture"), picture);
+        RestartRecord(true);
+    }
     Flush();
     return done;
 }
@@ -187,6 +341,23 @@ bool Editor::SaveFile(const QString& path, QString* error, PictureFormat format)
     return done;
 }
 
+bool Editor::SaveScaled(const QString& path, int scale, QString* error)
+{
+    ScaledPicture out;
+    QString why;
+    const bool done = RenderScaled(record_, ws_.canvas.Image(), scale, &out, &why) &&
+                      SavePicture(out.picture, path, PictureFormat::Png, &why);
+    if (!done) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (questions_)
+        for (const QString& note : out.notes)
+            questions_->ShowNote(note);
+    return true;
+}
+
 bool Editor::CloseRequest()
 {
     const bool mayClose = lanqing::CloseRequest(ws_, questions_);
@@ -196,18 +367,24 @@ bool Editor::CloseRequest()
 
 void Editor::BlockPress(MouseButton button, float x, float y)
 {
+    if (button == MouseButton::Left && !ws_.state.BlockDragging)
+        Note(At("block-press", x, y));
     lanqing::BlockPress(ws_, button, x, y);
     Flush();
 }
 
 void Editor::BlockMove(float x, float y, bool leftDown)
 {
+    if (recording_ && leftDown && ws_.state.BlockDragging)
+        record_.SetPendingMove(x, y, true);
     lanqing::BlockMove(ws_, x, y, leftDown);
     Flush();
 }
 
 void Editor::BlockRelease(MouseButton button, float x, float y)
 {
+    if (button == MouseButton::Left && ws_.state.BlockDragging)
+        Note(At("block-release", x, y));
     const bool popup = lanqing::BlockRelease(ws_, button, x, y);
     Flush();
     if (popup)
@@ -216,13 +393,21 @@ void Editor::BlockRelease(MouseButton button, float x, float y)
 
 void Editor::KeyDown(Key key)
 {
-    if (key == Key::Ctrl)
+    if (key == Key::Ctrl) {
+        Note(QStringLiteral("key CtrlDown"));
         ws_.state.CtrlHeld = true;
+    }
 }
 
 // Arrow keys act on release, so holding one down moves the block once.
 void Editor::KeyUp(Key key)
 {
+    static const std::array<const char*, 9> kNames = {
+        "Left", "Right", "Up", "Down", "Delete", "Backspace", "Decimal", "CtrlUp", nullptr};
+    const char* name = kNames[static_cast<std::size_t>(key)];
+    const bool nudge = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+    if (name && (!nudge || ws_.selection.FrameVisible))
+        Note(QStringLiteral("key %1").arg(QLatin1StringView(name)));
     switch (key) {
     case Key::Ctrl:
         ws_.state.CtrlHeld = false;
@@ -252,19 +437,24 @@ void Editor::KeyUp(Key key)
 
 void Editor::Copy()
 {
+    Note(QStringLiteral("copy"));
     CopyBlock(ws_, *clipboard_);
+    lastCopy_ = CopiedBlock(ws_);
     Flush();
 }
 
 void Editor::Cut()
 {
+    Note(QStringLiteral("cut"));
     CopyBlock(ws_, *clipboard_);
+    lastCopy_ = CopiedBlock(ws_);
     DeleteBlock(ws_);
     Flush();
 }
 
 void Editor::Delete()
 {
+    Note(QStringLiteral("delete"));
     DeleteBlock(ws_);
     Flush();
 }
@@ -284,31 +474,50 @@ bool Editor::Paste()
                                       .arg(picture.height()));
         return false;
     }
+    // A picture this editor copied is on the replay's clipboard too; one
+    // from another program travels with the record.
+    if (recording_ && !SamePixels(picture, lastCopy_))
+        record_.AddPicture(QStringLiteral("clipboard"), picture);
+    Note(QStringLiteral("paste"));
     PasteBlock(ws_, picture);
     Flush();
     return true;
 }
 
+void Editor::PutOnClipboard(const QImage& picture)
+{
+    clipboard_->PutPicture(picture);
+    WatchClipboard();
+}
+
 void Editor::CancelSelection()
 {
+    if (ws_.selection.FrameVisible)
+        Note(QStringLiteral("cancel-selection"));
     lanqing::CancelSelection(ws_);
     Flush();
 }
 
 void Editor::CanvasFocusGained()
 {
+    if (ws_.selection.FrameVisible)
+        Note(QStringLiteral("canvas-focus"));
     SelectionFocusRegained(ws_);
     Flush();
 }
 
 void Editor::FlipHorizontal()
 {
+    if (ws_.selection.FrameVisible)
+        Note(QStringLiteral("flip-h"));
     FlipBlock(ws_, true);
     Flush();
 }
 
 void Editor::FlipVertical()
 {
+    if (ws_.selection.FrameVisible)
+        Note(QStringLiteral("flip-v"));
     FlipBlock(ws_, false);
     Flush();
 }
@@ -316,12 +525,19 @@ void Editor::FlipVertical()
 bool Editor::Turn(int degrees)
 {
     const bool turned = TurnBlock(ws_, degrees);
-    if (!turned && questions_) {
-        const int side = ws_.selection.RotSide;
-        questions_->ShowError(
-            QStringLiteral("图块太大，转动后要占 %1 × %2 像素，超出了画布的限度，无法转动。")
-                .arg(side)
-                .arg(side));
+    const int size = std::abs(degrees);
+    if (!turned) {
+        if (questions_) {
+            const int side = ws_.selection.RotSide;
+            questions_->ShowError(
+                QStringLiteral("图块太大，转动后要占 %1 × %2 像素，超出了画布的限度，无法转动。")
+                    .arg(side)
+                    .arg(side));
+        }
+    } else if (size == 1 || size == 30 || size == 45 || size == 60 || size == 90) {
+        Note(QStringLiteral("%1%2").arg(degrees > 0 ? "cw" : "ccw").arg(size));
+    } else if (recording_) {
+        record_.MarkUnrepeatable(QStringLiteral("a turn by %1 degrees").arg(degrees));
     }
     Flush();
     return turned;
@@ -329,6 +545,10 @@ bool Editor::Turn(int degrees)
 
 void Editor::Label(float x, float y, const QString& text)
 {
+    if (ActionRecord::PlainText(text) && !text.isEmpty())
+        Note(QStringLiteral("label %1 %2 %3").arg(N::Number(x), N::Number(y), text));
+    else if (recording_ && !text.isEmpty())
+        record_.MarkUnrepeatable(QStringLiteral("a label the script cannot carry"));
     ws_.canvas.TextOutA(RoundHalfEven(x), RoundHalfEven(y), text, TextByteCountOf(text));
     Flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/action_record.h"
 #include "editor/questions.h"
 #include "editor/workspace.h"
 #include "interaction/pointer.h"
@@ -41,6 +42,12 @@ class Editor : public QObject
     void SetQuestions(UserQuestions* questions) { questions_ = questions; }
     void SetClipboard(ClipboardPort* clipboard);
 
+    // The actions that made the drawing, as a script (see ActionRecord).
+    // A replaying editor records nothing.
+    ActionRecord& Record() { return record_; }
+    void SetRecording(bool on) { recording_ = on; }
+    bool Recording() const { return recording_; }
+
     // Mouse on the canvas.
     void Press(MouseButton button, float x, float y);
     void Move(float x, float y);
@@ -81,8 +88,16 @@ class Editor : public QObject
     bool Open();
     bool SaveImage();
     bool OpenFile(const QString& path, QString* error = nullptr);
+    // Open with the picture at hand instead of a file.
+    bool OpenPicture(const QImage& picture, QString* error = nullptr);
     bool SaveFile(const QString& path, QString* error = nullptr,
                   PictureFormat format = PictureFormat::Bmp);
+    // Writes the drawing as a PNG drawn `scale` times finer (the record
+    // replayed on a finer canvas), at 96 x scale dots per inch so that it
+    // prints at the size of the canvas. An export: the canvas, the record,
+    // the caption and the changed flag stay. Notes say what could only be
+    // enlarged.
+    bool SaveScaled(const QString& path, int scale, QString* error = nullptr);
     // Close request of the main window: true when the window may close.
     bool CloseRequest();
 
@@ -102,6 +117,8 @@ class Editor : public QObject
     // False when the clipboard holds no picture, or one too large to paste
     // (reported through ShowError).
     bool Paste();
+    // Another program puts a picture on the clipboard (the batch mode's own).
+    void PutOnClipboard(const QImage& picture);
     void CancelSelection();
     // The canvas got the focus back while its resize handles were hidden.
     void CanvasFocusGained();
@@ -127,8 +144,16 @@ class Editor : public QObject
 
   private:
     void Flush();
+    void Note(const QString& line);
+    // Starts the record afresh from a snapshot when it has grown past its
+    // size, or when `always`, if a snapshot can give the present state exactly.
+    void RestartRecord(bool always);
 
     Workspace ws_;
+    ActionRecord record_;
+    bool recording_ = true;
+    QImage lastCopy_;          // what this editor last put on the clipboard
+    int actionsToNextTry_ = 0; // actions before the next snapshot may be tried
     UserQuestions* questions_ = nullptr;
     ClipboardPort* clipboard_ = nullptr;
     MemoryClipboard ownClipboard_;

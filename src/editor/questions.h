@@ -40,6 +40,8 @@ class UserQuestions
     }
     // A failure the user has to know about (a file that cannot be read or written).
     virtual void ShowError(const QString& message) = 0;
+    // Something the user should know that is no failure.
+    virtual void ShowNote(const QString&) {}
 };
 
 // The system clipboard as the core sees it.

@@ -38,6 +38,7 @@ struct Workspace
     QImage UndoPicture;             // what Undo brings back: the canvas before the latest change
     QImage UndoSnapshot;            // the canvas the latest Undo replaced: what Redo brings back
     bool UndoEndsSelection = false; // the latest change was an action on the selected block
+    bool WritesUndoFile = true;     // a replay leaves the user's undo file alone
     Picker picker;
     CommandStates commands;
     SelectionState selection;

@@ -226,12 +226,18 @@ bool Canvas::Resize(int width, int height)
         return false;
     if (width == Width() && height == Height())
         return true;
+    if (scale_ > 1) {
+        if (qint64(width) * height * scale_ * scale_ > kMaxScaledPixels)
+            return false;
+        width *= scale_;
+        height *= scale_;
+    }
     QImage resized(width, height, QImage::Format_RGB32);
     resized.setDotsPerMeterX(kDotsPerMeter96);
     resized.setDotsPerMeterY(kDotsPerMeter96);
     resized.fill(ToRgb(kWhite));
-    const int w = std::min(width, Width());
-    for (int y = 0; y < std::min(height, Height()); ++y)
+    const int w = std::min(width, image_.width());
+    for (int y = 0; y < std::min(height, image_.height()); ++y)
         std::copy_n(ConstScanLine(y), w, reinterpret_cast<QRgb*>(resized.scanLine(y)));
     image_ = resized;
     damage_ = repaint_ = image_.rect();
@@ -287,6 +293,10 @@ void Canvas::RestoreWhole(const QImage& backup)
 
 void Canvas::PlotPixel(int x, int y, QRgb rgb)
 {
+    if (scale_ > 1) {
+        SolidRect(DeviceRect(QRect(x, y, 1, 1)), rgb);
+        return;
+    }
     if (!Contains(x, y))
         return;
     ScanLine(y)[x] = rgb;
@@ -299,6 +309,10 @@ void Canvas::PlotPixel(int x, int y, QRgb rgb)
 // part inside the bitmap can be drawn without walking the part outside.
 void Canvas::PixelLine(int x0, int y0, int x1, int y1, QRgb rgb, int& dashPhase)
 {
+    if (scale_ > 1) {
+        ScaledPixelLine(x0, y0, x1, y1, rgb, dashPhase);
+        return;
+    }
     const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
     const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
     const bool xMajor = dx >= dy;
@@ -325,6 +339,10 @@ void Canvas::PixelLine(int x0, int y0, int x1, int y1, QRgb rgb, int& dashPhase)
 
 void Canvas::WideLine(Pt a, Pt b, Colour colour)
 {
+    if (scale_ > 1) {
+        ScaledWideLine(a, b, colour);
+        return;
+    }
     const double half = DrawWidth / 2.0 + 2;
     const int ix0 = RoundHalfEven(a.x), iy0 = RoundHalfEven(a.y);
     const int ix1 = RoundHalfEven(b.x), iy1 = RoundHalfEven(b.y);
@@ -410,11 +428,15 @@ void Canvas::FillRectPattern(const QRect& r)
 {
     if (FillStyle == 1)
         return;
-    const QRect c = r.intersected(image_.rect());
+    const QRect c = r.intersected(QRect(0, 0, Width(), Height()));
     if (c.isEmpty())
         return;
     const std::uint8_t* pattern = FillPattern(FillStyle);
     const QRgb rgb = ToRgb(FillColor);
+    if (scale_ > 1) {
+        ScaledPattern(DeviceRect(c), pattern, rgb, nullptr);
+        return;
+    }
     for (int y = c.top(); y <= c.bottom(); ++y) {
         QRgb* line = ScanLine(y);
         for (int x = c.left(); x <= c.right(); ++x)
@@ -428,6 +450,10 @@ void Canvas::FillRectPattern(const QRect& r)
 // round the whole outline.
 void Canvas::OutlineRect(int x0, int y0, int x1, int y1, Colour colour)
 {
+    if (DrawWidth > 1 && scale_ > 1) {
+        ScaledOutlineRect(x0, y0, x1, y1, colour);
+        return;
+    }
     if (DrawWidth > 1) {
         const double half = DrawWidth / 2.0 + 2;
         const QRectF shape(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
@@ -475,8 +501,8 @@ void Canvas::FilledBox(Pt a, Pt b, std::optional<Colour> colour)
 {
     const int ax = RoundHalfEven(a.x), ay = RoundHalfEven(a.y);
     const int bx = RoundHalfEven(b.x), by = RoundHalfEven(b.y);
-    SolidRect(QRect(QPoint(std::min(ax, bx), std::min(ay, by)),
-                    QPoint(std::max(ax, bx), std::max(ay, by))),
+    SolidRect(DeviceRect(QRect(QPoint(std::min(ax, bx), std::min(ay, by)),
+                               QPoint(std::max(ax, bx), std::max(ay, by)))),
               ToRgb(colour.value_or(ForeColor)));
     Current = b;
 }
@@ -491,6 +517,10 @@ void Canvas::Point(Pt pt, std::optional<Colour> colour)
     const Colour c = colour.value_or(ForeColor);
     const int x = RoundHalfEven(pt.x), y = RoundHalfEven(pt.y);
     Current = pt;
+    if (scale_ > 1) {
+        ScaledPoint(x, y, c);
+        return;
+    }
     if (DrawWidth <= 1) {
         PlotPixel(x, y, ToRgb(c));
         return;
@@ -523,6 +553,11 @@ Colour Canvas::ReadPoint(Pt p) const
 
 Colour Canvas::GetPixel(int x, int y) const
 {
+    // The middle of the canvas pixel.
+    if (scale_ > 1 && std::abs(x) < (1 << 26) && std::abs(y) < (1 << 26)) {
+        x = x * scale_ + scale_ / 2;
+        y = y * scale_ + scale_ / 2;
+    }
     if (!Contains(x, y))
         return kInvalidColour;
     return FromRgb(ConstScanLine(y)[x]);

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -49,9 +50,28 @@ class Canvas
 
     Canvas(int width = 600, int height = 220);
 
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
+    // Canvas pixels. On a canvas of scale k every canvas pixel is k x k
+    // pixels of the bitmap, and every operation draws its figure k times
+    // finer: coordinates, widths, radii, pattern cells, font sizes.
+    int Width() const { return image_.width() / scale_; }
+    int Height() const { return image_.height() / scale_; }
+    // The bitmap, k times the canvas size.
     const QImage& Image() const { return image_; }
+    int Scale() const { return scale_; }
+    // A white canvas of the same size drawn k times finer (1 to 8).
+    void SetScale(int k);
+    // Bitmap pixels of canvas pixels.
+    QRect DeviceRect(const QRect& r) const
+    {
+        return scale_ == 1
+                   ? r
+                   : QRect(r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_);
+    }
+    // A picture of whole canvas pixels as the bitmap shows it: enlarged k
+    // times and smoothed, on white where it is transparent.
+    QImage Enlarged(const QImage& picture) const;
+    // The largest bitmap a canvas of scale above 1 makes.
+    static constexpr qint64 kMaxScaledPixels = qint64(64) << 20;
 
     // Size changes keep the pixels the canvas still covers; new area is white.
     // Sides below 50 become 50. A size beyond the limits is refused (false).
@@ -115,8 +135,11 @@ class Canvas
     Colour GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Colour colour);
 
-    // Direct pixel access for the smooth kernel and the flood fill.
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    // Direct pixel access for the smooth kernel and the flood fill (bitmap pixels).
+    bool Contains(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < image_.width() && y < image_.height();
+    }
     // The top row and the distance between rows in pixels, for loops that
     // walk the bitmap; valid while the canvas keeps its size and picture.
     QRgb* Pixels() { return reinterpret_cast<QRgb*>(image_.bits()); }
@@ -164,7 +187,17 @@ class Canvas
                     const std::function<void(QPainter&)>& draw);
     void PlotPixel(int x, int y, QRgb rgb);
 
+    // The same operations on a canvas of scale above 1.
+    void ScaledPixelLine(int x0, int y0, int x1, int y1, QRgb rgb, int& dashPhase);
+    void ScaledWideLine(Pt a, Pt b, Colour colour);
+    void ScaledOutlineRect(int x0, int y0, int x1, int y1, Colour colour);
+    void ScaledPattern(const QRect& device, const std::uint8_t* pattern, QRgb rgb,
+                       const QRgb* keep);
+    void ScaledPoint(int x, int y, Colour colour);
+    QImage NewBitmap(int width, int height) const;
+
     QImage image_;
+    int scale_ = 1;
     QRect damage_;
     QRect repaint_;
     WideStamps wideStamps_;

@@ -33,7 +33,8 @@ bool Canvas::PreparePainter(QPainter& p, Colour line, bool filled) const
     if (DrawWidth > 1) {
         p.setPen(QPen(ToQColor(line), DrawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     } else {
-        QPen pen(ToQColor(line), 0);
+        // One canvas pixel wide: on a finer canvas the painter's scale widens it.
+        QPen pen(ToQColor(line), scale_ > 1 ? 1 : 0);
         if (DrawStyle >= 1 && DrawStyle <= 3) {
             const DashRuns& d = kDashes[DrawStyle];
             QList<qreal> runs;
@@ -97,12 +98,14 @@ void Canvas::PaintShape(const QRectF& box, Colour line, bool filled,
                         const std::function<void(QPainter&)>& draw)
 {
     const double margin = DrawWidth + 2;
-    if (!Drawable(box, image_.rect(), margin))
+    if (!Drawable(box, QRect(0, 0, Width(), Height()), margin))
         return;
     QPainter p(&image_);
+    if (scale_ > 1)
+        p.scale(scale_, scale_);
     PreparePainter(p, line, filled);
     draw(p);
-    AddDamage(box.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+    AddDamage(DeviceRect(box.adjusted(-margin, -margin, margin, margin).toAlignedRect()));
 }
 
 void Canvas::EllipseAspect(Pt centre, float radius, float aspect, std::optional<Colour> colour)
@@ -222,14 +225,16 @@ void Canvas::TextOutA(int x, int y, const QString& text, int byteCount)
     font.setUnderline(Font.Underline);
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
     QPainter p(&image_);
+    if (scale_ > 1)
+        p.scale(scale_, scale_);
     p.setFont(font);
     p.setPen(ToQColor(ForeColor));
     const QFontMetricsF metrics(p.font(), &image_);
     const QRectF box(x, y, metrics.horizontalAdvance(shown), metrics.height());
-    if (!Drawable(box, image_.rect(), 4))
+    if (!Drawable(box, QRect(0, 0, Width(), Height()), 4))
         return;
     p.drawText(QPointF(x, y + metrics.ascent()), shown);
-    AddDamage(box.adjusted(-4, -4, 4 + metrics.maxWidth(), 4).toAlignedRect());
+    AddDamage(DeviceRect(box.adjusted(-4, -4, 4 + metrics.maxWidth(), 4).toAlignedRect()));
 }
 
 } // namespace lanqing

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -196,6 +197,11 @@ class RegionMarker
 // colour are not found again.
 void Canvas::ExtFloodFill(int x, int y, Colour colour)
 {
+    // From the middle of the canvas pixel.
+    if (scale_ > 1 && std::abs(x) < (1 << 26) && std::abs(y) < (1 << 26)) {
+        x = x * scale_ + scale_ / 2;
+        y = y * scale_ + scale_ / 2;
+    }
     if (FillStyle == 1 || !Contains(x, y))
         return;
     const QRgb target = ToRgb(colour);
@@ -207,7 +213,8 @@ void Canvas::ExtFloodFill(int x, int y, Colour colour)
     const bool direct = FillStyle == 0 && fill != target;
     std::vector<Span> spans;
     int minX = x, maxX = x, minY = y, maxY = y;
-    RegionMarker(pixels, stride, Width(), Height(), target, direct ? fill : target ^ 1)
+    RegionMarker(pixels, stride, image_.width(), image_.height(), target,
+                 direct ? fill : target ^ 1)
         .Fill(x, y, [&](int row, int left, int right) {
             minX = std::min(minX, left);
             maxX = std::max(maxX, right);
@@ -218,8 +225,12 @@ void Canvas::ExtFloodFill(int x, int y, Colour colour)
         });
     if (!direct) {
         const std::uint8_t* pattern = FillPattern(FillStyle);
-        for (const Span& s : spans)
-            PaintPattern(pixels + s.y * stride, s.y, s.left, s.right, pattern, fill, target);
+        for (const Span& s : spans) {
+            if (scale_ > 1)
+                ScaledPattern(QRect(s.left, s.y, s.right - s.left + 1, 1), pattern, fill, &target);
+            else
+                PaintPattern(pixels + s.y * stride, s.y, s.left, s.right, pattern, fill, target);
+        }
     }
     AddDamage(QRect(QPoint(minX, minY), QPoint(maxX, maxY)));
 }

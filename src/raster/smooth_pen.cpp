@@ -206,6 +206,8 @@ void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float 
 {
     if (state.PenWidth < 1)
         return;
+    if (canvas.Scale() > 1)
+        return ArcPasses<ScaledSquare>(canvas, state, cx, cy, r, a0, a1, shape);
 #if defined(LANQING_HAS_AVX2_KERNEL)
     if (HasAvx2())
         return Avx2Arc(canvas, state, cx, cy, r, a0, a1, shape);
@@ -241,7 +243,10 @@ Colour BlendColor(Colour background, Colour pen, float& w)
 void PlotSmoothPoint(Canvas& canvas, const DrawingState& state, float x, float y)
 {
     Plotter plot(canvas, state.PenColor);
-    plot.State().Plot<Baseline>(x, y);
+    if (canvas.Scale() > 1)
+        plot.State().Plot<ScaledSquare>(x, y);
+    else
+        plot.State().Plot<Baseline>(x, y);
 }
 
 void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y1, float x2,
@@ -251,6 +256,8 @@ void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y
     const float ady = std::fabs(y2 - y1);
     if (state.PenWidth < 1 || !(adx > 0 || ady > 0) || !std::isfinite(adx) || !std::isfinite(ady))
         return;
+    if (canvas.Scale() > 1)
+        return LinePasses<ScaledSquare>(canvas, state, x1, y1, x2, y2);
 #if defined(LANQING_HAS_AVX2_KERNEL)
     if (HasAvx2())
         return Avx2Line(canvas, state, x1, y1, x2, y2);

@@ -18,6 +18,9 @@ Plotter::Plotter(Canvas& canvas, Colour pen) : canvas_(canvas)
     s.penGreen = green;
     s.penRed = red;
     s.simple = pen <= 0xFFFFFF;
+    s.scale = canvas.Scale();
+    s.bitmapWidth = canvas.Image().width();
+    s.bitmapHeight = canvas.Image().height();
 }
 
 // The pixels of the samples reach one beyond their corners, and only the
@@ -27,9 +30,9 @@ Plotter::~Plotter()
     const Sampler& s = sampler_;
     if (s.minX > s.maxX)
         return;
-    canvas_.AddDamage(
+    canvas_.AddDamage(canvas_.DeviceRect(
         QRect(QPoint(std::max(s.minX, 0), std::max(s.minY, 0)),
-              QPoint(std::min(s.maxX + 1, s.width - 1), std::min(s.maxY + 1, s.height - 1))));
+              QPoint(std::min(s.maxX + 1, s.width - 1), std::min(s.maxY + 1, s.height - 1)))));
 }
 
 void BlendClipped(QRgb* pixels, qsizetype stride, int width, int height, Colour pen, int ix, int iy,

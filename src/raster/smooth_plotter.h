@@ -37,6 +37,10 @@ struct Sampler
     Colour pen;
     double penBlue, penGreen, penRed; // the pen's channels
     bool simple;                      // the pen's channels lie within 0..255
+    // On a finer canvas (scale above 1) width and height stay in canvas
+    // pixels, the bitmap is scale times larger.
+    int scale = 1;
+    int bitmapWidth = 0, bitmapHeight = 0;
     // Pixel corners (ix, iy) of the samples; their pixels reach one further.
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
 
@@ -52,6 +56,15 @@ struct Sampler
         maxY = std::max(maxY, iy);
     }
 };
+
+// The sample on a canvas of scale k: a square of k x k bitmap pixels at k
+// times its position, each bitmap pixel blended by the part of it the square
+// covers, so that the finer picture carries the same ink.
+struct ScaledSquare
+{
+    template <class Body> static void Run(const Body& body) { body(); }
+};
+template <> void Sampler::Plot<ScaledSquare>(float x, float y);
 
 // Some of the four pixels around corner (ix, iy) lie outside the bitmap, or
 // the pen is unusual: each pixel as the kernel defines it, all reads first.

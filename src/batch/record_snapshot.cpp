@@ -1,0 +1,196 @@
+#include "batch/record_snapshot.h"
+
+#include "batch/batch.h"
+#include "batch/replay.h"
+#include "editor/workspace.h"
+
+namespace lanqing {
+
+namespace {
+
+using Entry = ActionRecord::Entry;
+
+} // namespace
+
+bool QuietForSnapshot(const Workspace& ws)
+{
+    const CommandStates& c = ws.commands;
+    return !ws.state.IsDrawing && !ws.state.BlockDragging && !ws.selection.FrameVisible &&
+           ws.text.Window != TextWindowState::Shown && !c.Enabled(Command::Copy) &&
+           !c.Enabled(Command::Cut) && !c.Enabled(Command::Delete) && !c.Enabled(Command::FlipH);
+}
+
+namespace {
+
+bool AllWhite(const QImage& image)
+{
+    const QRgb white = Canvas::ToRgb(kWhite);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] | 0xFF000000u) != white)
+                return false;
+    }
+    return true;
+}
+
+// Undo puts its picture on the canvas at the top-left corner, white beyond:
+// pictures that differ only in white beyond the smaller one act alike.
+bool SameOnCanvas(const QImage& a, const QImage& b)
+{
+    const int w = std::max(a.width(), b.width()), h = std::max(a.height(), b.height());
+    auto padded = [&](const QImage& p) {
+        QImage out(w, h, QImage::Format_RGB32);
+        out.fill(Canvas::ToRgb(kWhite));
+        const QImage source = p.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < source.height(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(source.constScanLine(y)), source.width(),
+                        reinterpret_cast<QRgb*>(out.scanLine(y)));
+        return out;
+    };
+    return padded(a) == padded(b);
+}
+
+bool SameFont(const CanvasFont& a, const CanvasFont& b)
+{
+    return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
+           a.Underline == b.Underline;
+}
+
+class SnapshotWriter
+{
+  public:
+    void Line(const QString& text) { entries.push_back({Entry::Kind::Line, 0, 0, text, {}}); }
+    void Picture(const QImage& p)
+    {
+        entries.push_back({Entry::Kind::Picture, 0, 0, QStringLiteral("picture"), p});
+    }
+
+    // The hidden text window keeps its entry and size for its next use.
+    void TextWindow(const TextToolState& t)
+    {
+        if (t.Window != TextWindowState::Hidden)
+            return;
+        Line(QStringLiteral("tool 3"));
+        Line(QStringLiteral("press 0 0"));
+        Line(QStringLiteral("text-size %1").arg(t.SizeText.trimmed()));
+        Line(ActionRecord::PlainText(t.Entry)
+                 ? QStringLiteral("text-entry %1").arg(t.Entry)
+                 : QStringLiteral("text-entry-encoded %1").arg(ActionRecord::EncodeText(t.Entry)));
+        Line(QStringLiteral("text-ok"));
+    }
+
+    // A nudged block: what a later paste and delete go by.
+    void BlockMoved()
+    {
+        Line(QStringLiteral("tool 1"));
+        Line(QStringLiteral("drag 0 0 1 1"));
+        Line(QStringLiteral("key Right"));
+    }
+
+    // A committed drag that draws nothing makes the picture before it the
+    // undo picture; Undo then makes the canvas of that moment what Redo
+    // brings back.
+    void Pictures(const Workspace& ws)
+    {
+        const QImage& canvas = ws.canvas.Image();
+        const bool redo = ws.commands.Enabled(Command::Redo);
+        const bool undo = ws.commands.Enabled(Command::Undo);
+        Line(QStringLiteral("tool 6"));
+        if (redo) {
+            Picture(ws.UndoSnapshot);
+            EmptyDrag();
+            Line(QStringLiteral("undo"));
+        }
+        if (undo) {
+            Picture(ws.UndoPicture);
+            EmptyDrag();
+        }
+        if (!AllWhite(canvas))
+            Picture(canvas);
+        Line(QStringLiteral("canvas %1 %2").arg(ws.canvas.Width()).arg(ws.canvas.Height()));
+        if (!ws.state.ImageChanged && (redo || undo || !AllWhite(canvas))) {
+            Line(QStringLiteral("answer no"));
+            Line(QStringLiteral("new"));
+        }
+    }
+
+    void EmptyDrag()
+    {
+        Line(QStringLiteral("press 0 0"));
+        Line(QStringLiteral("release 0 0"));
+    }
+
+    void ToolAndPen(const Workspace& ws)
+    {
+        Line(QStringLiteral("palette %1").arg(ws.state.CurrentPalette));
+        if (ws.state.CurrentTool > 0)
+            Line(QStringLiteral("tool %1").arg(ws.state.CurrentTool));
+        Line(QStringLiteral("picker %1 %2 %3")
+                 .arg(ws.picker.Text(PickerBox::SP).trimmed(),
+                      ws.picker.Text(PickerBox::SZ).trimmed(),
+                      ws.picker.Text(PickerBox::CS).trimmed()));
+        Line(QStringLiteral("line-style %1").arg(ws.lineStyleButton));
+        Line(QStringLiteral("fill-style %1").arg(ws.fillStyleButton));
+        Line(QStringLiteral("color %1").arg(ActionRecord::ColourWord(ws.canvas.FillColor)));
+        Line(ActionRecord::FontLine(ws.canvas.Font, ws.canvas.ForeColor));
+        if (ws.state.CtrlHeld)
+            Line(QStringLiteral("key CtrlDown"));
+    }
+
+    std::vector<Entry> entries;
+};
+
+} // namespace
+
+bool SameDrawingState(const Workspace& a, const Workspace& b)
+{
+    const Canvas &ca = a.canvas, &cb = b.canvas;
+    if (ca.Image() != cb.Image() || ca.ForeColor != cb.ForeColor || ca.DrawStyle != cb.DrawStyle ||
+        ca.DrawWidth != cb.DrawWidth || ca.FillStyle != cb.FillStyle ||
+        ca.FillColor != cb.FillColor || !SameFont(ca.Font, cb.Font))
+        return false;
+    const DrawingState &sa = a.state, &sb = b.state;
+    if (sa.CurrentTool != sb.CurrentTool || sa.CurrentPalette != sb.CurrentPalette ||
+        sa.PenStyle != sb.PenStyle || sa.PenWidth != sb.PenWidth ||
+        sa.ImageChanged != sb.ImageChanged || sa.BlockMoved != sb.BlockMoved ||
+        sa.CtrlHeld != sb.CtrlHeld)
+        return false;
+    // The replay's clipboard is its own: whether Paste is enabled is not compared.
+    for (std::size_t i = 0; i < kCommandCount; ++i) {
+        const Command c = static_cast<Command>(i);
+        if (c != Command::Paste && a.commands.Enabled(c) != b.commands.Enabled(c))
+            return false;
+    }
+    if (a.commands.Enabled(Command::Undo) && !SameOnCanvas(a.UndoPicture, b.UndoPicture))
+        return false;
+    if (a.commands.Enabled(Command::Redo) && !SameOnCanvas(a.UndoSnapshot, b.UndoSnapshot))
+        return false;
+    for (PickerBox box : {PickerBox::SP, PickerBox::SZ, PickerBox::CS})
+        if (a.picker.Text(box) != b.picker.Text(box))
+            return false;
+    const TextToolState &ta = a.text, &tb = b.text;
+    return ta.Window == tb.Window && ta.Entry == tb.Entry && ta.SizeText == tb.SizeText &&
+           ta.TextByteCount == tb.TextByteCount && a.buttonPressed == b.buttonPressed &&
+           a.lineStyleButton == b.lineStyleButton && a.fillStyleButton == b.fillStyleButton &&
+           a.sampleColour == b.sampleColour;
+}
+
+std::optional<std::vector<Entry>> SnapshotOf(const Workspace& ws)
+{
+    if (!QuietForSnapshot(ws))
+        return std::nullopt;
+    SnapshotWriter w;
+    w.TextWindow(ws.text);
+    if (ws.state.BlockMoved)
+        w.BlockMoved();
+    w.Pictures(ws);
+    w.ToolAndPen(ws);
+    BatchRunner check(true);
+    QString error;
+    if (!ReplayEntries(w.entries, check, &error) || !SameDrawingState(ws, check.editor().ws()))
+        return std::nullopt;
+    return std::move(w.entries);
+}
+
+} // namespace lanqing

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "editor/action_record.h"
+
+#include <optional>
+#include <vector>
+
+namespace lanqing {
+
+struct Workspace;
+
+// Script lines that bring a fresh editor to the present state of `ws`: the
+// picture, the pictures of Undo and Redo, the pen, the tool, the picker and
+// the text window. Only at a quiet moment (no drag, no selection, no open
+// text window), and only when running them on a fresh editor gives that
+// state exactly: otherwise no value.
+std::optional<std::vector<ActionRecord::Entry>> SnapshotOf(const Workspace& ws);
+
+// Whether two editors would draw alike from here on: the same picture, undo
+// and undo pictures, pen, tool, picker, text window and command states.
+// No drag, no selection or block commands, no open text window.
+bool QuietForSnapshot(const Workspace& ws);
+
+bool SameDrawingState(const Workspace& a, const Workspace& b);
+
+} // namespace lanqing

@@ -1,0 +1,161 @@
+#include "batch/scaled_export.h"
+
+#include "batch/batch.h"
+#include "batch/replay.h"
+#include "editor/workspace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lanqing {
+
+namespace {
+
+// While a block is selected, lifted or dragged, the block commands work on
+// whole canvas pixels: their result on a finer canvas is taken from the 1:1
+// canvas, enlarged.
+bool BlockActive(const Workspace& ws)
+{
+    const CommandStates& c = ws.commands;
+    return ws.state.BlockDragging || ws.selection.FrameVisible || c.Enabled(Command::Copy) ||
+           c.Enabled(Command::Cut) || c.Enabled(Command::Delete) || c.Enabled(Command::FlipH);
+}
+
+QRgb PixelOr(const QImage& image, int x, int y, QRgb outside)
+{
+    if (x >= image.width() || y >= image.height())
+        return outside;
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] | 0xFF000000u;
+}
+
+// The finer canvas becomes `fineBefore`, except for the canvas pixels the
+// step changed on the 1:1 canvas, which take the 1:1 result enlarged. True
+// when any pixel changed.
+bool CarryCoarseChange(const QImage& before, const QImage& after, const QImage& fineBefore,
+                       Canvas& fine)
+{
+    fine.ReplaceWith(fineBefore);
+    const QRgb white = Canvas::ToRgb(kWhite);
+    std::vector<QPoint> changed;
+    QRect box;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (PixelOr(after, x, y, white) != PixelOr(before, x, y, white)) {
+                changed.emplace_back(x, y);
+                box |= QRect(x, y, 1, 1);
+            }
+    if (changed.empty())
+        return false;
+    // A margin, so that the smooth enlargement sees the neighbours of the edge.
+    const QRect source = box.adjusted(-2, -2, 2, 2).intersected(after.rect());
+    const QImage big = fine.Enlarged(after.copy(source));
+    const int k = fine.Scale();
+    for (const QPoint& p : changed) {
+        const int bx = (p.x() - source.left()) * k, by = (p.y() - source.top()) * k;
+        for (int j = 0; j < k; ++j) {
+            if (p.y() * k + j >= fine.Image().height())
+                break;
+            const QRgb* src = reinterpret_cast<const QRgb*>(big.constScanLine(by + j)) + bx;
+            QRgb* dst = fine.ScanLine(p.y() * k + j) + p.x() * k;
+            std::copy_n(src, std::min(k, fine.Image().width() - p.x() * k), dst);
+        }
+    }
+    fine.AddDamage(fine.DeviceRect(box));
+    return true;
+}
+
+QImage AtScaleDpi(QImage picture, int k)
+{
+    const int dotsPerMeter = static_cast<int>(std::lround(96.0 * k / 0.0254));
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
+    return picture;
+}
+
+bool FitsAtScale(const QImage& canvas, int k)
+{
+    return qint64(canvas.width()) * canvas.height() * k * k <= Canvas::kMaxScaledPixels;
+}
+
+// Whether a step may select a block: a release of the selection tool, or a
+// paste.
+bool MayStartBlock(const ActionRecord::Entry& e, const Workspace& ws)
+{
+    return ws.state.CurrentTool == kSelectionTool ||
+           (e.kind == ActionRecord::Entry::Kind::Line && e.text.startsWith(u"paste"));
+}
+
+// The two replays side by side, entry by entry; false when either stops.
+// The 1:1 step goes first: it tells whether the step is a block's. Only
+// then are the pictures before it kept, as keeping one costs a copy of its
+// bitmap at its next change.
+bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, BatchRunner& coarse,
+                BatchRunner& fine, bool* blocksEnlarged)
+{
+    for (const ActionRecord::Entry& e : entries) {
+        const bool blockBefore = BlockActive(coarse.editor().ws());
+        const bool keep = blockBefore || MayStartBlock(e, coarse.editor().ws());
+        const QImage before = keep ? coarse.editor().CanvasImage() : QImage();
+        QString why;
+        if (!ReplayEntry(e, coarse, &why))
+            return false;
+        const bool block = blockBefore || BlockActive(coarse.editor().ws());
+        if (block && !keep)
+            return false; // a block from a step not foreseen: no finer picture
+        if (!block) {
+            if (!ReplayEntry(e, fine, &why))
+                return false;
+            continue;
+        }
+        const QImage fineBefore = fine.editor().CanvasImage();
+        if (!ReplayEntry(e, fine, &why))
+            return false;
+        *blocksEnlarged |= CarryCoarseChange(before, coarse.editor().CanvasImage(), fineBefore,
+                                             fine.editor().ws().canvas);
+    }
+    return true;
+}
+
+} // namespace
+
+bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ScaledPicture* out,
+                  QString* error)
+{
+    if (k < 1 || k > kMaxExportScale) {
+        *error = QStringLiteral("the scale must be 1 to %1").arg(kMaxExportScale);
+        return false;
+    }
+    if (!FitsAtScale(canvas, k)) {
+        *error = QStringLiteral("%1 × %2 像素的画布放大 %3 倍后太大，无法保存。")
+                     .arg(canvas.width())
+                     .arg(canvas.height())
+                     .arg(k);
+        return false;
+    }
+    out->notes.clear();
+    bool replayed = false, blocksEnlarged = false;
+    if (record.Usable()) {
+        BatchRunner coarse(true), fine(true);
+        fine.editor().ws().canvas.SetScale(k);
+        replayed = ReplayBoth(record.Entries(), coarse, fine, &blocksEnlarged) &&
+                   coarse.editor().CanvasImage() == canvas;
+        if (replayed)
+            out->picture = fine.editor().CanvasImage().copy();
+    }
+    if (!replayed) {
+        Canvas enlarger(Canvas::kMinSide, Canvas::kMinSide);
+        enlarger.SetScale(k);
+        out->picture = enlarger.Enlarged(canvas);
+        out->notes << QStringLiteral("这幅图的操作记录不完整，图像按原分辨率平滑放大。");
+    } else {
+        if (record.CarriesPictures())
+            out->notes << QStringLiteral("打开或粘贴的图片没有更精细的版本，已平滑放大。");
+        if (blocksEnlarged)
+            out->notes << QStringLiteral("移动、翻转、转动或粘贴过的图块按原分辨率平滑放大。");
+    }
+    out->picture = AtScaleDpi(out->picture, k);
+    return true;
+}
+
+} // namespace lanqing
