@@ -423,3 +423,45 @@ TEST(PictureFiles, AProgressiveJpegIsRefusedWhenItsDecoderWouldNeedTooMuchMemory
     EXPECT_TRUE(LoadPicture(wide, &error).isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("太大"))) << error.toStdString();
 }
+
+// Saving gathers the writer's small pieces into large writes and opening a
+// bitmap decodes straight from the file: neither may change a byte or a
+// pixel, for rows far shorter or longer than the pieces gathered.
+TEST(PictureFiles, SavedBytesAndOpenedPixelsMatchTheCommonReaderAndWriter)
+{
+    struct Case
+    {
+        int width, height;
+        QImage::Format format;
+        PictureFormat file;
+    };
+    const Case kCases[] = {
+        {1, 1, QImage::Format_RGB32, PictureFormat::Bmp},
+        {33, 7, QImage::Format_RGB32, PictureFormat::Bmp},
+        {1920, 1080, QImage::Format_RGB32, PictureFormat::Bmp},
+        {16000, 5, QImage::Format_RGB32, PictureFormat::Bmp},
+        {20, 9, QImage::Format_ARGB32, PictureFormat::Bmp},
+        {640, 480, QImage::Format_RGB32, PictureFormat::Png},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture"));
+    for (const Case& c : kCases) {
+        QImage picture(c.width, c.height, c.format);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                picture.setPixel(x, y, 0xFF000000u | quint32(x * 2654435761u ^ y * 40503u));
+        const char* kind = c.file == PictureFormat::Png ? "PNG" : "BMP";
+        QString error;
+        ASSERT_TRUE(SavePicture(picture, path, c.file, &error)) << error.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, kind).write(picture));
+        EXPECT_TRUE(f.readAll() == expected) << c.width << " x " << c.height;
+        const QImage opened = LoadPicture(path, &error);
+        EXPECT_TRUE(SamePixels(opened, FlattenOnWhite(QImage(path, kind))))
+            << c.width << " x " << c.height << " " << error.toStdString();
+    }
+}
