@@ -373,8 +373,7 @@ TEST_F(Selection, BlockMovesLeaveWhatAWholeRestoreWould)
         }
         if (draws) {
             ++drawn;
-            ASSERT_TRUE(SamePixels(editor.CanvasImage(), WholeRestoreWithBlock(ws)))
-                << "step " << step;
+            ASSERT_TRUE(editor.CanvasImage() == WholeRestoreWithBlock(ws)) << "step " << step;
         }
     }
     EXPECT_GT(drawn, 250);
