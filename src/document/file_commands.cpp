@@ -73,7 +73,11 @@ bool OpenPictureFile(Workspace& ws, const QString& path, QString* error)
             *error = CannotOpen(path, TooLarge(picture.width(), picture.height()));
         return false;
     }
-    ws.canvas.ReplaceWith(picture);
+    // Every pixel is written, from the picture or white beyond it: one pass
+    // over the canvas instead of whitening it first.
+    const QRect whole = ws.canvas.Image().rect();
+    ws.canvas.RestoreRegion(picture, whole);
+    ws.canvas.AddDamage(whole);
     ws.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
     ws.state.ImageChanged = true;
     return true;
