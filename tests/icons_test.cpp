@@ -201,14 +201,16 @@ bool SamePictures(const std::vector<ButtonPictures>& a, const std::vector<Button
 
 } // namespace
 
-// Pictures kept between runs are exactly the pictures drawn, for every palette.
+// Pictures kept between runs are exactly the pictures drawn, for every
+// palette and the window icon.
 TEST(PaletteIcons, KeptPicturesEqualDrawnOnes)
 {
     QTemporaryDir dir;
     for (int palette = 0; palette < kPaletteCount; ++palette) {
         const std::vector<ButtonPictures> drawn = DrawPalettePictures(palette);
         EXPECT_TRUE(SamePictures(PalettePictures(palette, dir.path()), drawn)) << palette;
-        ASSERT_TRUE(QFile::exists(PaletteCacheFile(dir.path(), palette)));
+        ASSERT_TRUE(
+            QFile::exists(PictureCacheFile(dir.path(), QStringLiteral("palette-%1").arg(palette))));
         EXPECT_TRUE(SamePictures(PalettePictures(palette, dir.path()), drawn)) << palette;
     }
     const std::vector<QIcon> icons = PaletteButtonIcons(0);
@@ -221,6 +223,18 @@ TEST(PaletteIcons, KeptPicturesEqualDrawnOnes)
             }
         }
     }
+    const std::vector<QImage> window = DrawAppIconImages();
+    std::vector<QSize> sizes;
+    for (const QImage& image : window)
+        sizes.push_back(image.size());
+    for (int run = 0; run < 2; ++run) {
+        const std::vector<QImage> kept =
+            KeptPictures(dir.path(), QStringLiteral("window"), sizes, DrawAppIconImages);
+        ASSERT_EQ(kept.size(), window.size());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            EXPECT_TRUE(kept[i].format() == window[i].format() && kept[i] == window[i])
+                << "side " << sizes[i].width() << ", run " << run;
+    }
 }
 
 // A cache file that is damaged, foreign or from another build is never
@@ -228,13 +242,18 @@ TEST(PaletteIcons, KeptPicturesEqualDrawnOnes)
 TEST(PaletteIcons, DamagedOrForeignCachesAreIgnored)
 {
     const std::vector<ButtonPictures> drawn = DrawPalettePictures(1);
-    const QByteArray good = EncodePalettePictures(drawn, "build A");
-    ASSERT_TRUE(DecodePalettePictures(good, "build A"));
+    std::vector<QImage> flat;
+    std::vector<QSize> sizes;
+    for (const ButtonPictures& p : drawn) {
+        flat.insert(flat.end(), {p.one, p.two});
+        sizes.insert(sizes.end(), {QSize(16, 16), QSize(32, 32)});
+    }
+    const QByteArray good = EncodePictures(flat, "build A");
+    ASSERT_TRUE(DecodePictures(good, "build A", sizes));
     QByteArray flipped = good;
     flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
-    QByteArray shortList = EncodePalettePictures({drawn.begin(), drawn.end() - 1}, "build A");
-    std::vector<ButtonPictures> resized = drawn;
-    resized[3].one = resized[3].one.scaled(20, 20);
+    std::vector<QImage> resized = flat;
+    resized[6] = resized[6].scaled(20, 20);
     struct Case
     {
         const char* name;
@@ -244,17 +263,17 @@ TEST(PaletteIcons, DamagedOrForeignCachesAreIgnored)
         {"empty", {}},
         {"cut", good.left(good.size() - 7)},
         {"a byte flipped", flipped},
-        {"another build", EncodePalettePictures(drawn, "build B")},
-        {"a button missing", shortList},
-        {"a picture of another size", EncodePalettePictures(resized, "build A")},
+        {"another build", EncodePictures(flat, "build B")},
+        {"a picture missing", EncodePictures({flat.begin(), flat.end() - 1}, "build A")},
+        {"a picture of another size", EncodePictures(resized, "build A")},
         {"trailing bytes", good + "x"},
         {"not ours", QByteArray(5000, 'q')},
     };
     for (const Case& c : kCases)
-        EXPECT_FALSE(DecodePalettePictures(c.data, "build A")) << c.name;
+        EXPECT_FALSE(DecodePictures(c.data, "build A", sizes)) << c.name;
 
     QTemporaryDir dir;
-    const QString path = PaletteCacheFile(dir.path(), 1);
+    const QString path = PictureCacheFile(dir.path(), QStringLiteral("palette-1"));
     for (const Case& c : kCases) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

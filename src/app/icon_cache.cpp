@@ -43,9 +43,9 @@ void WritePicture(QDataStream& out, const QImage& image)
         out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
 }
 
-// Only the sizes a palette picture has are accepted: null, 16 x 16 or 32 x
-// 32, in a 32-bit format.
-std::optional<QImage> ReadPicture(QDataStream& in, int side)
+// Only null pictures and pictures of the expected size in a 32-bit format
+// are accepted.
+std::optional<QImage> ReadPicture(QDataStream& in, QSize size)
 {
     qint32 format = 0, width = 0, height = 0;
     in >> format >> width >> height;
@@ -53,40 +53,29 @@ std::optional<QImage> ReadPicture(QDataStream& in, int side)
         return std::nullopt;
     if (format == QImage::Format_Invalid && width == 0 && height == 0)
         return QImage();
-    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats || width != side ||
-        height != side)
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats ||
+        QSize(width, height) != size)
         return std::nullopt;
-    QImage image(side, side, static_cast<QImage::Format>(format));
+    QImage image(size, static_cast<QImage::Format>(format));
     if (image.isNull() || image.depth() != 32)
         return std::nullopt;
-    for (int y = 0; y < side; ++y)
-        if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), side * 4) != side * 4)
+    const int rowBytes = size.width() * 4;
+    for (int y = 0; y < size.height(); ++y)
+        if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), rowBytes) != rowBytes)
             return std::nullopt;
     return image;
 }
 
 } // namespace
 
-std::vector<ButtonPictures> DrawPalettePictures(int palette)
-{
-    std::vector<ButtonPictures> pictures;
-    for (int b = 1; b <= kButtonsPerPalette; ++b) {
-        const int tool = ToolNumber(b, palette);
-        pictures.push_back({PaletteIconImage(tool, 1), PaletteIconImage(tool, 2)});
-    }
-    return pictures;
-}
-
-QByteArray EncodePalettePictures(const std::vector<ButtonPictures>& pictures, const QByteArray& key)
+QByteArray EncodePictures(const std::vector<QImage>& pictures, const QByteArray& key)
 {
     QByteArray body;
     QDataStream out(&body, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
     out << qint32(pictures.size());
-    for (const ButtonPictures& p : pictures) {
-        WritePicture(out, p.one);
-        WritePicture(out, p.two);
-    }
+    for (const QImage& picture : pictures)
+        WritePicture(out, picture);
     QByteArray data = kMagic;
     QDataStream head(&data, QIODevice::Append);
     head.setVersion(QDataStream::Qt_6_0);
@@ -95,8 +84,8 @@ QByteArray EncodePalettePictures(const std::vector<ButtonPictures>& pictures, co
     return data;
 }
 
-std::optional<std::vector<ButtonPictures>> DecodePalettePictures(const QByteArray& data,
-                                                                 const QByteArray& key)
+std::optional<std::vector<QImage>> DecodePictures(const QByteArray& data, const QByteArray& key,
+                                                  const std::vector<QSize>& sizes)
 {
     if (!data.startsWith(kMagic))
         return std::nullopt;
@@ -113,40 +102,46 @@ std::optional<std::vector<ButtonPictures>> DecodePalettePictures(const QByteArra
     in.setVersion(QDataStream::Qt_6_0);
     qint32 count = 0;
     in >> count;
-    if (in.status() != QDataStream::Ok || count != kButtonsPerPalette)
+    if (in.status() != QDataStream::Ok || count != qint32(sizes.size()))
         return std::nullopt;
-    std::vector<ButtonPictures> pictures;
-    for (int b = 0; b < count; ++b) {
-        const std::optional<QImage> one = ReadPicture(in, kIconSide);
-        const std::optional<QImage> two = one ? ReadPicture(in, 2 * kIconSide) : std::nullopt;
-        if (!two || one->isNull() != two->isNull())
+    std::vector<QImage> pictures;
+    for (const QSize size : sizes) {
+        std::optional<QImage> picture = ReadPicture(in, size);
+        if (!picture)
             return std::nullopt;
-        pictures.push_back({*one, *two});
+        pictures.push_back(std::move(*picture));
     }
     if (!in.atEnd())
         return std::nullopt;
     return pictures;
 }
 
-QString PaletteCacheFile(const QString& folder, int palette)
+QString PictureCacheFile(const QString& folder, const QString& name)
 {
-    return QDir(folder).filePath(QStringLiteral("palette-%1.pictures").arg(palette));
+    return QDir(folder).filePath(name + QStringLiteral(".pictures"));
 }
 
-std::vector<ButtonPictures> PalettePictures(int palette, const QString& folder)
+QString PictureCacheFolder()
 {
-    const QString path = PaletteCacheFile(folder, palette);
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+std::vector<QImage> KeptPictures(const QString& folder, const QString& name,
+                                 const std::vector<QSize>& sizes,
+                                 const std::function<std::vector<QImage>()>& draw)
+{
+    const QString path = PictureCacheFile(folder, name);
     const QByteArray key = BuildKey();
     QFile file(path);
     if (!folder.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxCacheBytes) {
-        if (auto cached = DecodePalettePictures(file.read(kMaxCacheBytes), key))
-            return std::move(*cached);
+        if (auto kept = DecodePictures(file.read(kMaxCacheBytes), key, sizes))
+            return std::move(*kept);
     }
-    std::vector<ButtonPictures> pictures = DrawPalettePictures(palette);
+    std::vector<QImage> pictures = draw();
     // Keeping them is a courtesy: a folder that cannot be written costs
     // only the drawing next time.
     if (!folder.isEmpty() && QDir().mkpath(folder)) {
-        const QByteArray data = EncodePalettePictures(pictures, key);
+        const QByteArray data = EncodePictures(pictures, key);
         WriteFileWhole(
             path, [&](QIODevice& out) { return out.write(data) == data.size(); },
             ExistingName::Replace, false);
@@ -154,10 +149,38 @@ std::vector<ButtonPictures> PalettePictures(int palette, const QString& folder)
     return pictures;
 }
 
+std::vector<ButtonPictures> DrawPalettePictures(int palette)
+{
+    std::vector<ButtonPictures> pictures;
+    for (int b = 1; b <= kButtonsPerPalette; ++b) {
+        const int tool = ToolNumber(b, palette);
+        pictures.push_back({PaletteIconImage(tool, 1), PaletteIconImage(tool, 2)});
+    }
+    return pictures;
+}
+
+std::vector<ButtonPictures> PalettePictures(int palette, const QString& folder)
+{
+    std::vector<QSize> sizes;
+    for (int b = 1; b <= kButtonsPerPalette; ++b)
+        sizes.insert(sizes.end(),
+                     {QSize(kIconSide, kIconSide), QSize(2 * kIconSide, 2 * kIconSide)});
+    const std::vector<QImage> kept =
+        KeptPictures(folder, QStringLiteral("palette-%1").arg(palette), sizes, [palette] {
+            std::vector<QImage> flat;
+            for (const ButtonPictures& p : DrawPalettePictures(palette))
+                flat.insert(flat.end(), {p.one, p.two});
+            return flat;
+        });
+    std::vector<ButtonPictures> pictures;
+    for (std::size_t i = 0; i + 1 < kept.size(); i += 2)
+        pictures.push_back({kept[i], kept[i + 1]});
+    return pictures;
+}
+
 std::vector<QIcon> PaletteButtonIcons(int palette)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    const std::vector<ButtonPictures> pictures = PalettePictures(palette, folder);
+    const std::vector<ButtonPictures> pictures = PalettePictures(palette, PictureCacheFolder());
     std::vector<QIcon> icons(1);
     for (const ButtonPictures& p : pictures)
         icons.push_back(TwoScaleIcon([&p](int scale) { return scale == 1 ? p.one : p.two; }));
