@@ -1,5 +1,6 @@
 #include "document/files.h"
 
+#include "document/bitmap_io.h"
 #include "document/wmf_player.h"
 #include "platform/file_system.h"
 
@@ -316,50 +317,6 @@ QByteArray ReadCapped(QFile& file, QString* why)
 
 } // namespace
 
-namespace {
-
-// The common bitmap, 24 bits a pixel without compression under the 40-byte
-// header, is read block by block of rows straight into the picture, as the
-// general reader would give it; every other kind goes to the general reader.
-// The header has passed CheckBitmap.
-std::optional<QImage> ReadPlainBitmap(QFile& file, const QByteArray& head, QString* why)
-{
-    if (head.size() < 54 || U32At(head, 14) != 40 || U16At(head, 26) != 1 ||
-        U16At(head, 28) != 24 || U32At(head, 30) != 0 || U32At(head, 10) < 54)
-        return std::nullopt;
-    const int width = qint32(U32At(head, 18));
-    const qint32 signedHeight = qint32(U32At(head, 22));
-    const int height = signedHeight < 0 ? -signedHeight : signedHeight;
-    QImage picture(width, height, QImage::Format_RGB32);
-    const qint64 rowBytes = (qint64(width) * 3 + 3) / 4 * 4;
-    const int blockRows = static_cast<int>(std::max<qint64>(1, (qint64(1) << 20) / rowBytes));
-    QByteArray block(rowBytes * std::min(blockRows, height), Qt::Uninitialized);
-    if (picture.isNull() || !file.seek(U32At(head, 10))) {
-        *why = kDamaged;
-        return QImage();
-    }
-    for (int row = 0; row < height; row += blockRows) {
-        const int rows = std::min(blockRows, height - row);
-        if (file.read(block.data(), rowBytes * rows) != rowBytes * rows) {
-            *why = kDamaged;
-            return QImage();
-        }
-        for (int i = 0; i < rows; ++i) {
-            // Rows run from the bottom up unless the height is negative.
-            const int y = signedHeight < 0 ? row + i : height - 1 - (row + i);
-            const uchar* src = reinterpret_cast<const uchar*>(block.constData()) + i * rowBytes;
-            QRgb* dst = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < width; ++x, src += 3)
-                dst[x] = 0xFF000000u | quint32(src[2]) << 16 | quint32(src[1]) << 8 | src[0];
-        }
-    }
-    picture.setDotsPerMeterX(qint32(U32At(head, 38)));
-    picture.setDotsPerMeterY(qint32(U32At(head, 42)));
-    return picture;
-}
-
-} // namespace
-
 QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels)
 {
     QString why = CheckOpenable(path);
@@ -388,8 +345,10 @@ QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels)
         why = CheckBitmap(head, file.size(), limit);
         if (!why.isEmpty())
             return fail();
-        std::optional<QImage> picture = ReadPlainBitmap(file, head, &why);
-        if (!picture)
+        std::optional<QImage> picture = ReadPlainBitmap(file, head);
+        if (picture && picture->isNull())
+            why = kDamaged;
+        else if (!picture)
             picture = Decode(file, "bmp", limit, &why);
         return picture->isNull() ? fail() : *picture;
     }
@@ -427,53 +386,6 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels)
     QString why = CheckBitmap(file, file.size(), maxPixels);
     return why.isEmpty() ? Decode(file, "bmp", maxPixels, &why) : QImage();
 }
-
-namespace {
-
-// The writers hand over a few bytes at a time (a bitmap its header field by
-// field, then row by row): gathered into large blocks they reach the file in
-// a few writes instead of one for every row.
-class GatheringDevice : public QIODevice
-{
-  public:
-    explicit GatheringDevice(QIODevice& target) : target_(target)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-    // Hands on what is still gathered; false when any write failed.
-    bool Finish() { return Pass(); }
-
-  protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        if (gathered_.size() + size > kBlock && !Pass())
-            return -1;
-        if (size >= kBlock) {
-            failed_ = target_.write(data, size) != size;
-            return failed_ ? -1 : size;
-        }
-        gathered_.append(data, size);
-        return size;
-    }
-
-  private:
-    static constexpr qint64 kBlock = qint64(1) << 18;
-
-    bool Pass()
-    {
-        if (!failed_ && !gathered_.isEmpty())
-            failed_ = target_.write(gathered_) != gathered_.size();
-        gathered_.truncate(0);
-        return !failed_;
-    }
-
-    QIODevice& target_;
-    QByteArray gathered_;
-    bool failed_ = false;
-};
-
-} // namespace
 
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
 {
