@@ -202,7 +202,7 @@ bool SamePictures(const std::vector<ButtonPictures>& a, const std::vector<Button
 } // namespace
 
 // Pictures kept between runs are exactly the pictures drawn, for every
-// palette and the window icon.
+// palette.
 TEST(PaletteIcons, KeptPicturesEqualDrawnOnes)
 {
     QTemporaryDir dir;
@@ -222,18 +222,6 @@ TEST(PaletteIcons, KeptPicturesEqualDrawnOnes)
                 EXPECT_EQ(At(icons[b], ratio), At(eager, ratio)) << b << " at " << ratio;
             }
         }
-    }
-    const std::vector<QImage> window = DrawAppIconImages();
-    std::vector<QSize> sizes;
-    for (const QImage& image : window)
-        sizes.push_back(image.size());
-    for (int run = 0; run < 2; ++run) {
-        const std::vector<QImage> kept =
-            KeptPictures(dir.path(), QStringLiteral("window"), sizes, DrawAppIconImages);
-        ASSERT_EQ(kept.size(), window.size());
-        for (std::size_t i = 0; i < kept.size(); ++i)
-            EXPECT_TRUE(kept[i].format() == window[i].format() && kept[i] == window[i])
-                << "side " << sizes[i].width() << ", run " << run;
     }
 }
 

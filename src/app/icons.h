@@ -6,8 +6,6 @@
 #include <QIcon>
 #include <QImage>
 
-#include <vector>
-
 namespace lanqing {
 
 // Every picture of the program is drawn here at run time, at 1x and 2x, so
@@ -32,11 +30,8 @@ QIcon CommandDrawnIcon(Command c);
 // of the pour at its top-left pixel).
 QCursor EraserCursor();
 QCursor FillCursor();
-// The window icon, kept in the platform's cache folder between runs.
+// The window icon.
 QIcon AppIcon();
-// Its pictures, drawn now, one for each of the sides.
-constexpr int kAppIconSides[] = {16, 24, 32, 48, 64, 128, 256};
-std::vector<QImage> DrawAppIconImages();
 
 enum class PaletteIconKind
 {

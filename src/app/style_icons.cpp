@@ -1,4 +1,3 @@
-#include "app/icon_cache.h"
 #include "app/icon_painting.h"
 #include "app/icons.h"
 
@@ -142,23 +141,11 @@ QCursor FillCursor()
     return CursorFromArt(kPotArt);
 }
 
-std::vector<QImage> DrawAppIconImages()
-{
-    std::vector<QImage> images;
-    for (int side : kAppIconSides)
-        images.push_back(AppIconImage(side));
-    return images;
-}
-
 QIcon AppIcon()
 {
-    std::vector<QSize> sizes;
-    for (int side : kAppIconSides)
-        sizes.emplace_back(side, side);
     QIcon icon;
-    for (const QImage& image :
-         KeptPictures(PictureCacheFolder(), QStringLiteral("window"), sizes, DrawAppIconImages))
-        icon.addPixmap(QPixmap::fromImage(image));
+    for (int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(AppIconImage(side)));
     return icon;
 }
 
