@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -422,4 +423,122 @@ TEST(PictureFiles, AProgressiveJpegIsRefusedWhenItsDecoderWouldNeedTooMuchMemory
     const QString wide = Write(dir, QStringLiteral("wide.jpg"), ProgressiveClaiming(16384, 8192));
     EXPECT_TRUE(LoadPicture(wide, &error).isNull());
     EXPECT_TRUE(error.contains(QStringLiteral("太大"))) << error.toStdString();
+}
+
+// Saving gathers the writer's small pieces into large writes and opening a
+// bitmap decodes straight from the file: neither may change a byte or a
+// pixel, for rows far shorter or longer than the pieces gathered.
+TEST(PictureFiles, SavedBytesAndOpenedPixelsMatchTheCommonReaderAndWriter)
+{
+    struct Case
+    {
+        int width, height;
+        QImage::Format format;
+        PictureFormat file;
+    };
+    const Case kCases[] = {
+        {1, 1, QImage::Format_RGB32, PictureFormat::Bmp},
+        {33, 7, QImage::Format_RGB32, PictureFormat::Bmp},
+        {1920, 1080, QImage::Format_RGB32, PictureFormat::Bmp},
+        {16000, 5, QImage::Format_RGB32, PictureFormat::Bmp},
+        {20, 9, QImage::Format_ARGB32, PictureFormat::Bmp},
+        {640, 480, QImage::Format_RGB32, PictureFormat::Png},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture"));
+    for (const Case& c : kCases) {
+        QImage picture(c.width, c.height, c.format);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                picture.setPixel(x, y, 0xFF000000u | quint32(x * 2654435761u ^ y * 40503u));
+        const char* kind = c.file == PictureFormat::Png ? "PNG" : "BMP";
+        QString error;
+        ASSERT_TRUE(SavePicture(picture, path, c.file, &error)) << error.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray expected;
+        QBuffer buffer(&expected);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, kind).write(picture));
+        EXPECT_TRUE(f.readAll() == expected) << c.width << " x " << c.height;
+        const QImage opened = LoadPicture(path, &error);
+        EXPECT_TRUE(SamePixels(opened, FlattenOnWhite(QImage(path, kind))))
+            << c.width << " x " << c.height << " " << error.toStdString();
+    }
+}
+
+namespace {
+
+// A 24-bit bitmap written byte by byte: rows from the bottom up, or from the
+// top down for a negative height, `gap` bytes between header and pixels.
+QByteArray HandMadeBitmap(int width, int height, int gap, quint32 dotsPerMeter)
+{
+    const int rows = std::abs(height);
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray d;
+    auto u16 = [&](quint32 v) { d.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF)); };
+    auto u32 = [&](quint32 v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    d.append("BM");
+    u32(54 + gap + rowBytes * rows);
+    u32(0);
+    u32(54 + gap);
+    for (quint32 v : {40u, quint32(width), quint32(height)})
+        u32(v);
+    u16(1);
+    u16(24);
+    for (quint32 v : {0u, quint32(rowBytes * rows), dotsPerMeter, dotsPerMeter + 1, 0u, 0u})
+        u32(v);
+    d.append(gap, '\x5A');
+    for (int i = 0; i < rowBytes * rows; ++i)
+        d.append(char((i * 131 + i / rowBytes * 7) & 0xFF));
+    return d;
+}
+
+} // namespace
+
+// Bitmaps of every kind open to exactly the picture the common reader gives:
+// pixels, format and resolution, whatever the row padding, the row order,
+// the place of the pixels in the file or the number of rows.
+TEST(PictureFiles, BitmapsOpenToWhatTheCommonReaderGives)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+    };
+    QImage indexed(37, 9, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 50), qRgb(0, 255, 0)});
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x)
+            indexed.setPixel(x, y, (x + y) % 3);
+    QImage argb(21, 8, QImage::Format_ARGB32);
+    argb.fill(qRgba(10, 200, 30, 128));
+    const Case kCases[] = {
+        {"1 x 1", HandMadeBitmap(1, 1, 0, 2835)},
+        {"2 wide", HandMadeBitmap(2, 5, 0, 3780)},
+        {"3 wide", HandMadeBitmap(3, 4, 0, 0)},
+        {"5 wide, top down", HandMadeBitmap(5, -6, 0, 2835)},
+        {"33 wide, gap", HandMadeBitmap(33, 7, 10, 2835)},
+        {"many blocks of rows", HandMadeBitmap(1001, 700, 0, 2835)},
+        {"many blocks, top down", HandMadeBitmap(999, -500, 2, 100)},
+        {"trailing bytes", HandMadeBitmap(7, 3, 0, 2835) + "extra"},
+        {"indexed", Encoded(indexed, "BMP")},
+        {"with alpha", Encoded(argb, "BMP")},
+        {"mono", Encoded(QImage(19, 5, QImage::Format_Mono), "BMP")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : kCases) {
+        const QString path = Write(dir, QStringLiteral("picture.bmp"), c.data);
+        QString error;
+        const QImage opened = LoadPicture(path, &error);
+        const QImage expected = FlattenOnWhite(QImageReader(path).read());
+        ASSERT_FALSE(expected.isNull()) << c.name;
+        EXPECT_EQ(opened.format(), expected.format()) << c.name << " " << error.toStdString();
+        EXPECT_TRUE(opened == expected) << c.name;
+        EXPECT_EQ(opened.dotsPerMeterX(), expected.dotsPerMeterX()) << c.name;
+        EXPECT_EQ(opened.dotsPerMeterY(), expected.dotsPerMeterY()) << c.name;
+    }
 }

@@ -1,10 +1,14 @@
+#include "app/icon_cache.h"
 #include "app/icons.h"
 
 #include "figures/figure.h"
 #include "interaction/tool_catalog.h"
 
 #include <QBitmap>
+#include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -180,4 +184,90 @@ TEST(AppIcon, DrawnForSmallAndLargePlaces)
     EXPECT_FALSE(icon.isNull());
     for (int side : {16, 32, 256})
         EXPECT_EQ(icon.pixmap(side, side).size(), QSize(side, side));
+}
+
+namespace {
+
+bool SamePictures(const std::vector<ButtonPictures>& a, const std::vector<ButtonPictures>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (const auto& [x, y] : {std::pair(a[i].one, b[i].one), std::pair(a[i].two, b[i].two)})
+            if (x.format() != y.format() || x != y)
+                return false;
+    return true;
+}
+
+} // namespace
+
+// Pictures kept between runs are exactly the pictures drawn, for every
+// palette.
+TEST(PaletteIcons, KeptPicturesEqualDrawnOnes)
+{
+    QTemporaryDir dir;
+    for (int palette = 0; palette < kPaletteCount; ++palette) {
+        const std::vector<ButtonPictures> drawn = DrawPalettePictures(palette);
+        EXPECT_TRUE(SamePictures(PalettePictures(palette, dir.path()), drawn)) << palette;
+        ASSERT_TRUE(
+            QFile::exists(PictureCacheFile(dir.path(), QStringLiteral("palette-%1").arg(palette))));
+        EXPECT_TRUE(SamePictures(PalettePictures(palette, dir.path()), drawn)) << palette;
+    }
+    const std::vector<QIcon> icons = PaletteButtonIcons(0);
+    for (int b = 1; b <= kButtonsPerPalette; ++b) {
+        const QIcon eager = PaletteIcon(ToolNumber(b, 0));
+        EXPECT_EQ(icons[b].isNull(), eager.isNull()) << b;
+        for (qreal ratio : {1.0, 2.0}) {
+            if (!eager.isNull()) {
+                EXPECT_EQ(At(icons[b], ratio), At(eager, ratio)) << b << " at " << ratio;
+            }
+        }
+    }
+}
+
+// A cache file that is damaged, foreign or from another build is never
+// believed: the pictures are drawn again and the file is written anew.
+TEST(PaletteIcons, DamagedOrForeignCachesAreIgnored)
+{
+    const std::vector<ButtonPictures> drawn = DrawPalettePictures(1);
+    std::vector<QImage> flat;
+    std::vector<QSize> sizes;
+    for (const ButtonPictures& p : drawn) {
+        flat.insert(flat.end(), {p.one, p.two});
+        sizes.insert(sizes.end(), {QSize(16, 16), QSize(32, 32)});
+    }
+    const QByteArray good = EncodePictures(flat, "build A");
+    ASSERT_TRUE(DecodePictures(good, "build A", sizes));
+    QByteArray flipped = good;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
+    std::vector<QImage> resized = flat;
+    resized[6] = resized[6].scaled(20, 20);
+    struct Case
+    {
+        const char* name;
+        QByteArray data;
+    };
+    const Case kCases[] = {
+        {"empty", {}},
+        {"cut", good.left(good.size() - 7)},
+        {"a byte flipped", flipped},
+        {"another build", EncodePictures(flat, "build B")},
+        {"a picture missing", EncodePictures({flat.begin(), flat.end() - 1}, "build A")},
+        {"a picture of another size", EncodePictures(resized, "build A")},
+        {"trailing bytes", good + "x"},
+        {"not ours", QByteArray(5000, 'q')},
+    };
+    for (const Case& c : kCases)
+        EXPECT_FALSE(DecodePictures(c.data, "build A", sizes)) << c.name;
+
+    QTemporaryDir dir;
+    const QString path = PictureCacheFile(dir.path(), QStringLiteral("palette-1"));
+    for (const Case& c : kCases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.data);
+        f.close();
+        EXPECT_TRUE(SamePictures(PalettePictures(1, dir.path()), drawn)) << c.name;
+        EXPECT_NE(QFileInfo(path).size(), c.data.size()) << c.name << ": written anew";
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace lanqing;
 using namespace lanqing::test;
 
@@ -289,4 +291,90 @@ TEST_F(Selection, ASelectionDraggedBeyondTheCanvasHoldsOnlyWhatTheCanvasShows)
     DragBlock({10, 10}, {310, 10});
     DragBlock({310, 10}, {10, 10});
     EXPECT_TRUE(SamePixels(editor.CanvasImage(), before));
+}
+
+namespace {
+
+// What a block move must leave: the whole backup put back, the block combined
+// in at the place the move gives it.
+QImage WholeRestoreWithBlock(const Workspace& ws)
+{
+    const SelectionState& sel = ws.selection;
+    QRect place = BlockRect(sel);
+    if (ws.state.BlockDragging)
+        place = QRect(RoundHalfEven(sel.DragOriginLeft + ws.state.DeltaX),
+                      RoundHalfEven(sel.DragOriginTop + ws.state.DeltaY),
+                      RoundHalfEven(sel.DragWidth), RoundHalfEven(sel.DragHeight));
+    Canvas reference = ws.canvas;
+    reference.RestoreRegion(ws.Img_Copy, reference.Image().rect());
+    AndInto(reference, sel.IMG_Select, place.left(), place.top(), place.width(), place.height());
+    return reference.Image();
+}
+
+} // namespace
+
+// Block moves put back only what the block covered before: a long random run
+// of drags, nudges, copy-drags, turns, flips and pastes (some growing the
+// canvas beyond its backup) must leave after every move exactly the pixels a
+// whole restore would.
+TEST_F(Selection, BlockMovesLeaveWhatAWholeRestoreWould)
+{
+    MemoryClipboard clipboard;
+    editor.SetClipboard(&clipboard);
+    for (int i = 0; i < 600; i += 23)
+        ws.canvas.Line({float(i), 0}, {float(600 - i), 219});
+    std::mt19937 random(7);
+    auto coordinate = [&](int side) {
+        const int far = std::uniform_int_distribution<int>(0, 19)(random) == 0 ? 5000 : 60;
+        return static_cast<float>(std::uniform_int_distribution<int>(-far, side + far)(random)) +
+               0.5f * std::uniform_int_distribution<int>(0, 1)(random);
+    };
+    int drawn = 0;
+    for (int step = 0; step < 1000; ++step) {
+        const int w = ws.canvas.Width(), h = ws.canvas.Height();
+        const int action = std::uniform_int_distribution<int>(0, 19)(random);
+        const bool dragging = ws.state.BlockDragging;
+        bool draws = false;
+        if (!ws.selection.FrameVisible) {
+            editor.ChooseTool(1);
+            editor.Drag({coordinate(w), coordinate(h)}, {coordinate(w), coordinate(h)});
+        } else if (dragging && action < 14) {
+            editor.BlockMove(coordinate(w), coordinate(h));
+            draws = true;
+        } else if (dragging) {
+            editor.BlockRelease(MouseButton::Left, coordinate(w), coordinate(h));
+            draws = true;
+        } else if (action < 8) {
+            editor.BlockPress(MouseButton::Left, coordinate(w), coordinate(h));
+        } else if (action < 11) {
+            const Key keys[] = {Key::Left, Key::Right, Key::Up, Key::Down};
+            const Key key = keys[std::uniform_int_distribution<int>(0, 3)(random)];
+            editor.KeyDown(key);
+            editor.KeyUp(key);
+            draws = true;
+        } else if (action < 13) {
+            editor.KeyDown(Key::Ctrl);
+            editor.BlockPress(MouseButton::Left, coordinate(w), coordinate(h));
+            editor.KeyUp(Key::Ctrl);
+        } else if (action == 13) {
+            editor.Turn(90);
+        } else if (action == 14) {
+            editor.FlipHorizontal();
+        } else if (action == 15) {
+            QImage picture(w + 8 * (step % 3), h + 6 * (step % 2), QImage::Format_RGB32);
+            picture.fill(0xFF000000u | (static_cast<unsigned>(step) * 2654435761u >> 8));
+            clipboard.PutPicture(picture.copy(0, 0, 30 + step % 50, 20 + step % 40));
+            if (step % 7 == 0)
+                clipboard.PutPicture(picture);
+            editor.Paste();
+        } else if (action == 16) {
+            editor.Copy();
+            editor.Paste();
+        }
+        if (draws) {
+            ++drawn;
+            ASSERT_TRUE(editor.CanvasImage() == WholeRestoreWithBlock(ws)) << "step " << step;
+        }
+    }
+    EXPECT_GT(drawn, 250);
 }

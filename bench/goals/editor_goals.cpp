@@ -126,6 +126,37 @@ void PainterBlockMove(benchmark::State& st)
     }
 }
 
+// One pointer move of an 800 x 600 block dragged on a 3840 x 2160 canvas,
+// beside a copy of the whole canvas: a move must cost less than restoring
+// everything.
+void LargeBlockMove(benchmark::State& st)
+{
+    Editor editor;
+    editor.ResizeCanvas(3840, 2160);
+    Scribble(editor.ws().canvas);
+    editor.ChooseTool(1);
+    editor.Drag({1000, 700}, {1800, 1300});
+    editor.BlockPress(MouseButton::Left, 1400, 1000);
+    editor.BlockMove(1402, 1001);
+    bool flip = false;
+    for (auto _ : st) {
+        flip = !flip;
+        editor.BlockMove(flip ? 1401 : 1403, flip ? 1001 : 1000);
+    }
+    editor.BlockRelease(MouseButton::Left, 1403, 1000);
+}
+
+void WholeCanvasCopy(benchmark::State& st)
+{
+    Canvas canvas(3840, 2160);
+    Scribble(canvas);
+    const QImage backup = canvas.Image().copy();
+    for (auto _ : st) {
+        canvas.RestoreRegion(backup, canvas.Image().rect());
+        benchmark::ClobberMemory();
+    }
+}
+
 // A 1920 x 1080 drawing, in the editor and as a picture, with a file of it.
 struct Files
 {
@@ -201,6 +232,8 @@ const bool kRows[] = {
     AddRow({"BMP open 1920x1080, LoadPicture / QImageReader", LoadBitmap, QtRead, 0, 1.1}),
     AddRow({"block move 800x600, one pointer move / painter (no goal)", BlockMove, PainterBlockMove,
             0, 0}),
+    AddRow({"block move 800x600 on 3840x2160, one pointer move / whole-canvas copy", LargeBlockMove,
+            WholeCanvasCopy, 0, 0.5}),
     AddRow(PreviewRow("preview: tool 32, count 1e308 / 60 Hz frame",
                       {32, "1e308", 1, 1, 599, 219, 599, 218})),
     AddRow(PreviewRow("preview: tool 42, pulleys 1e308 / 60 Hz frame",

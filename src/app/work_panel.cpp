@@ -1,6 +1,7 @@
 #include "app/work_panel.h"
 
 #include "app/canvas_frame.h"
+#include "app/icon_cache.h"
 #include "app/icons.h"
 #include "interaction/tool_catalog.h"
 
@@ -67,9 +68,12 @@ void PaletteBar::ShowPalette(int palette)
     shownPalette_ = palette;
     // A tooltip on display would go on naming the old palette's tool.
     QToolTip::hideText();
+    std::vector<QIcon>& icons = icons_[palette];
+    if (icons.empty())
+        icons = PaletteButtonIcons(palette);
     for (int b = 1; b <= kButtonsPerPalette; ++b) {
         // Button 1 shows the rectangle selection in every palette.
-        buttons_[b]->setIcon(PaletteIcon(ToolNumber(b, palette)));
+        buttons_[b]->setIcon(icons[b]);
         if (b > 1)
             buttons_[b]->setToolTip(ToolTooltip(ToolNumber(b, palette)));
     }

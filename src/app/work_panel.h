@@ -3,9 +3,12 @@
 #include "editor/editor.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QWidget>
 
 #include <array>
+#include <map>
+#include <vector>
 
 class QLabel;
 class QToolButton;
@@ -39,6 +42,8 @@ class PaletteBar : public QFrame
     Editor& editor_;
     std::array<QToolButton*, kButtonsPerPalette + 1> buttons_{};
     int shownPalette_ = -1;
+    // Each palette's icons, made when the palette is first shown.
+    std::map<int, std::vector<QIcon>> icons_;
 };
 
 // The style strip along the bottom of the window: the line-style bar, the

@@ -90,8 +90,16 @@ bool PlacePicture(Workspace& ws, const QImage& picture, const QString& name, QSt
             *error = CannotOpen(name, TooLarge(picture.width(), picture.height()));
         return false;
     }
-    // A finer canvas has no finer version of the picture: it is enlarged smoothly.
-    ws.canvas.ReplaceWith(ws.canvas.Enlarged(picture));
+    if (ws.canvas.Scale() == 1) {
+        // Every pixel is written, from the picture or white beyond it: one
+        // pass over the canvas instead of whitening it first.
+        const QRect whole = ws.canvas.Image().rect();
+        ws.canvas.RestoreRegion(picture, whole);
+        ws.canvas.AddDamage(whole);
+    } else {
+        // A finer canvas has no finer version of the picture: it is enlarged smoothly.
+        ws.canvas.ReplaceWith(ws.canvas.Enlarged(picture));
+    }
     ws.caption = kCaptionPrefix + name;
     ws.state.ImageChanged = true;
     return true;

@@ -1,5 +1,6 @@
 #include "document/files.h"
 
+#include "document/bitmap_io.h"
 #include "document/wmf_player.h"
 #include "platform/file_system.h"
 
@@ -39,9 +40,11 @@ bool FitsLimits(qint64 width, qint64 height, qint64 maxPixels)
 
 // The bitmap reader fills missing rows with black rather than failing, so a
 // cut-off file is caught here, from the header, before anything is decoded.
-QString CheckBitmap(const QByteArray& d, qint64 maxPixels)
+// `d` holds at least the first 54 bytes of a file of `fileSize` bytes, or the
+// whole file when it is shorter.
+QString CheckBitmap(const QByteArray& d, qint64 fileSize, qint64 maxPixels)
 {
-    if (d.size() < 26)
+    if (fileSize < 26 || d.size() < std::min<qint64>(fileSize, 54))
         return kDamaged;
     const quint32 pixelsAt = U32At(d, 10);
     const quint32 headerSize = U32At(d, 14);
@@ -52,7 +55,7 @@ QString CheckBitmap(const QByteArray& d, qint64 maxPixels)
         width = U16At(d, 18);
         height = U16At(d, 20);
         bits = U16At(d, 24);
-    } else if (headerSize >= 40 && d.size() >= 54) {
+    } else if (headerSize >= 40 && fileSize >= 54) {
         width = qint32(U32At(d, 18));
         height = std::abs(qint64(qint32(U32At(d, 22))));
         bits = U16At(d, 28);
@@ -67,7 +70,7 @@ QString CheckBitmap(const QByteArray& d, qint64 maxPixels)
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     const qint64 rowBytes = (qint64(bits) * width + 31) / 32 * 4;
     const qint64 needed = pixelsAt + (uncompressed ? rowBytes * height : 1);
-    return needed > d.size() ? kDamaged : QString();
+    return needed > fileSize ? kDamaged : QString();
 }
 
 quint16 U16BigAt(const QByteArray& d, qsizetype at)
@@ -179,12 +182,9 @@ QString CheckGif(const QByteArray& d)
     return end > 0 && d[end - 1] == ';' ? QString() : kDamaged;
 }
 
-QImage Decode(const QByteArray& data, const char* format, qint64 maxPixels, QString* why)
+QImage Decode(QIODevice& device, const char* format, qint64 maxPixels, QString* why)
 {
-    QByteArray copy = data;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&device, format);
     reader.setAllocationLimit(kAllocationLimitMb);
     const QSize size = reader.size();
     if (size.isValid() && !FitsLimits(size.width(), size.height(), maxPixels)) {
@@ -204,12 +204,20 @@ QImage Decode(const QByteArray& data, const char* format, qint64 maxPixels, QStr
     return FlattenOnWhite(picture);
 }
 
+QImage Decode(const QByteArray& data, const char* format, qint64 maxPixels, QString* why)
+{
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return Decode(buffer, format, maxPixels, why);
+}
+
 QImage DecodeContent(const QByteArray& data, qint64 maxPixels, QString* why)
 {
     if (LooksLikeWindowsMetafile(data))
         return RenderWindowsMetafile(data, kMaxPictureSide, maxPixels, why);
     if (data.startsWith("BM")) {
-        *why = CheckBitmap(data, maxPixels);
+        *why = CheckBitmap(data, data.size(), maxPixels);
         return why->isEmpty() ? Decode(data, "bmp", maxPixels, why) : QImage();
     }
     if (data.startsWith("\xFF\xD8\xFF")) {
@@ -328,10 +336,26 @@ QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels)
         why = QStringLiteral("文件太大。");
         return fail();
     }
+    const qint64 limit = std::min(maxPixels, kMaxPicturePixels);
+    // A bitmap's header says all its checks need: it is decoded straight from
+    // the file, without a copy of the whole file in memory. A file that
+    // reports no size is read to its end first, as every other kind is.
+    const QByteArray head = file.peek(64);
+    if (head.startsWith("BM") && file.size() > 0) {
+        why = CheckBitmap(head, file.size(), limit);
+        if (!why.isEmpty())
+            return fail();
+        std::optional<QImage> picture = ReadPlainBitmap(file, head);
+        if (picture && picture->isNull())
+            why = kDamaged;
+        else if (!picture)
+            picture = Decode(file, "bmp", limit, &why);
+        return picture->isNull() ? fail() : *picture;
+    }
     const QByteArray data = ReadCapped(file, &why);
     if (!why.isEmpty())
         return fail();
-    const QImage picture = DecodeContent(data, std::min(maxPixels, kMaxPicturePixels), &why);
+    const QImage picture = DecodeContent(data, limit, &why);
     return picture.isNull() ? fail() : picture;
 }
 
@@ -359,7 +383,7 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels)
         for (int b = 0; b < 4; ++b)
             file.append(char((v >> (8 * b)) & 0xFF));
     file.append(dib);
-    QString why = CheckBitmap(file, maxPixels);
+    QString why = CheckBitmap(file, file.size(), maxPixels);
     return why.isEmpty() ? Decode(file, "bmp", maxPixels, &why) : QImage();
 }
 
@@ -368,7 +392,12 @@ bool SavePicture(const QImage& picture, const QString& path, PictureFormat forma
     const bool existed = !path.contains(QChar(0)) && QFileInfo::exists(path);
     const char* const kind = format == PictureFormat::Png ? "png" : "bmp";
     const int failure = WriteFileWhole(
-        path, [&](QIODevice& file) { return QImageWriter(&file, kind).write(picture); },
+        path,
+        [&](QIODevice& file) {
+            GatheringDevice gathering(file);
+            const bool written = QImageWriter(&gathering, kind).write(picture);
+            return gathering.Finish() && written;
+        },
         ExistingName::FollowLink);
     if (failure != 0 && error)
         *error = QStringLiteral("无法保存文件“%1”：%2。%3")

@@ -27,13 +27,13 @@ QRect BlockRect(const SelectionState& sel)
                  RoundHalfEven(sel.FrameWidth), RoundHalfEven(sel.FrameHeight));
 }
 
-void AndInto(Canvas& canvas, const QImage& block, int left, int top, int width, int height)
+QRect AndInto(Canvas& canvas, const QImage& block, int left, int top, int width, int height)
 {
     const QRect area =
         QRect(left, top, std::min(width, block.width()), std::min(height, block.height()))
             .intersected(canvas.Image().rect());
     if (area.isEmpty())
-        return;
+        return {};
     const QImage source = block.format() == QImage::Format_RGB32
                               ? block
                               : block.convertToFormat(QImage::Format_RGB32);
@@ -45,6 +45,7 @@ void AndInto(Canvas& canvas, const QImage& block, int left, int top, int width, 
             dst[i] &= src[i] | 0xFF000000u;
     }
     canvas.AddDamage(area);
+    return area;
 }
 
 void PaintWhite(Canvas& canvas, const QRect& r)
@@ -150,16 +151,33 @@ void BlockPress(Workspace& ws, MouseButton button, float x, float y)
 
 namespace {
 
+// The canvas as the backup with the block combined in at its new place. On a
+// large canvas a whole restore per pointer move would cost far more than the
+// block: when nothing but the previous move has touched the canvas or the
+// backup since, putting back the rectangle that move wrote gives the same
+// pixels. Any other change of either picture changes its cache key.
+void DrawBlockAt(Workspace& ws, int left, int top, int width, int height)
+{
+    SelectionState& sel = ws.selection;
+    if (sel.DrawnCanvasKey == ws.canvas.Image().cacheKey() &&
+        sel.DrawnBackupKey == ws.Img_Copy.cacheKey())
+        ws.canvas.RestoreRegion(ws.Img_Copy, sel.DrawnBlock);
+    else
+        RestoreWholeCanvas(ws);
+    sel.DrawnBlock = AndInto(ws.canvas, sel.IMG_Select, left, top, width, height);
+    sel.DrawnCanvasKey = ws.canvas.Image().cacheKey();
+    sel.DrawnBackupKey = ws.Img_Copy.cacheKey();
+}
+
 void DrawDraggedBlock(Workspace& ws, float x, float y)
 {
     DrawingState& s = ws.state;
     const SelectionState& sel = ws.selection;
     s.DeltaX = x - sel.PressX;
     s.DeltaY = y - sel.PressY;
-    RestoreWholeCanvas(ws);
-    AndInto(ws.canvas, sel.IMG_Select, RoundHalfEven(sel.DragOriginLeft + s.DeltaX),
-            RoundHalfEven(sel.DragOriginTop + s.DeltaY), RoundHalfEven(sel.DragWidth),
-            RoundHalfEven(sel.DragHeight));
+    DrawBlockAt(ws, RoundHalfEven(sel.DragOriginLeft + s.DeltaX),
+                RoundHalfEven(sel.DragOriginTop + s.DeltaY), RoundHalfEven(sel.DragWidth),
+                RoundHalfEven(sel.DragHeight));
 }
 
 } // namespace
@@ -196,9 +214,8 @@ void NudgeBlock(Workspace& ws, int dx, int dy)
     BlockRelease(ws, MouseButton::Left, sel.FrameLeft, sel.FrameTop);
     sel.FrameLeft += static_cast<float>(dx);
     sel.FrameTop += static_cast<float>(dy);
-    RestoreWholeCanvas(ws);
     const QRect r = BlockRect(sel);
-    AndInto(ws.canvas, sel.IMG_Select, r.left(), r.top(), r.width(), r.height());
+    DrawBlockAt(ws, r.left(), r.top(), r.width(), r.height());
 }
 
 void CopyBlock(Workspace& ws, ClipboardPort& clipboard)

@@ -33,6 +33,12 @@ struct SelectionState
     float PressX = 0, PressY = 0;
     float DragOriginLeft = 0, DragOriginTop = 0;
     float DragWidth = 0, DragHeight = 0;
+
+    // Where a move last drew the block, with the canvas and backup as they
+    // were right after: while neither has changed since, the next move puts
+    // back only that rectangle instead of the whole canvas.
+    QRect DrawnBlock;
+    qint64 DrawnCanvasKey = 0, DrawnBackupKey = 0;
 };
 
 // Release of tool 1: the dragged rectangle becomes the selected block.
@@ -63,8 +69,9 @@ void SelectionFocusRegained(Workspace& ws);
 // The frame's place and size in whole pixels.
 QRect BlockRect(const SelectionState& sel);
 // Combines the block into the canvas by a bitwise AND of the colour values:
-// white leaves the canvas as it is, dark pixels darken it.
-void AndInto(Canvas& canvas, const QImage& block, int left, int top, int width, int height);
+// white leaves the canvas as it is, dark pixels darken it. Returns the pixels
+// it wrote.
+QRect AndInto(Canvas& canvas, const QImage& block, int left, int top, int width, int height);
 // Exactly the pixels of the rectangle, white.
 void PaintWhite(Canvas& canvas, const QRect& r);
 void RestoreWholeCanvas(Workspace& ws);

@@ -1,0 +1,190 @@
+#include "app/icon_cache.h"
+
+#include "accessories/maker_info.h"
+#include "app/icon_painting.h"
+#include "app/icons.h"
+#include "platform/file_system.h"
+#include "state/drawing_state.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QStandardPaths>
+
+namespace lanqing {
+
+namespace {
+
+const QByteArray kMagic("lanqing palette pictures\n");
+// Far more than a palette's pictures take; a larger file is not one of ours.
+constexpr qint64 kMaxCacheBytes = qint64(4) << 20;
+
+// The program's version and its file's size and time: a rebuilt program
+// draws its pictures anew.
+QByteArray BuildKey()
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    return QStringLiteral("%1 %2 %3")
+        .arg(ProgramVersion)
+        .arg(program.size())
+        .arg(program.lastModified().toMSecsSinceEpoch())
+        .toUtf8();
+}
+
+void WritePicture(QDataStream& out, const QImage& image)
+{
+    out << qint32(image.format()) << qint32(image.width()) << qint32(image.height());
+    const int rowBytes = (image.width() * image.depth() + 7) / 8;
+    for (int y = 0; y < image.height(); ++y)
+        out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+}
+
+// Only null pictures and pictures of the expected size in a 32-bit format
+// are accepted.
+std::optional<QImage> ReadPicture(QDataStream& in, QSize size)
+{
+    qint32 format = 0, width = 0, height = 0;
+    in >> format >> width >> height;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    if (format == QImage::Format_Invalid && width == 0 && height == 0)
+        return QImage();
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats ||
+        QSize(width, height) != size)
+        return std::nullopt;
+    QImage image(size, static_cast<QImage::Format>(format));
+    if (image.isNull() || image.depth() != 32)
+        return std::nullopt;
+    const int rowBytes = size.width() * 4;
+    for (int y = 0; y < size.height(); ++y)
+        if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), rowBytes) != rowBytes)
+            return std::nullopt;
+    return image;
+}
+
+} // namespace
+
+QByteArray EncodePictures(const std::vector<QImage>& pictures, const QByteArray& key)
+{
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << qint32(pictures.size());
+    for (const QImage& picture : pictures)
+        WritePicture(out, picture);
+    QByteArray data = kMagic;
+    QDataStream head(&data, QIODevice::Append);
+    head.setVersion(QDataStream::Qt_6_0);
+    const QByteArray compressed = qCompress(body);
+    head << key << quint16(qChecksum(compressed)) << compressed;
+    return data;
+}
+
+std::optional<std::vector<QImage>> DecodePictures(const QByteArray& data, const QByteArray& key,
+                                                  const std::vector<QSize>& sizes)
+{
+    if (!data.startsWith(kMagic))
+        return std::nullopt;
+    QDataStream head(data.mid(kMagic.size()));
+    head.setVersion(QDataStream::Qt_6_0);
+    QByteArray storedKey, compressed;
+    quint16 checksum = 0;
+    head >> storedKey >> checksum >> compressed;
+    if (head.status() != QDataStream::Ok || !head.atEnd() || storedKey != key ||
+        checksum != qChecksum(compressed))
+        return std::nullopt;
+    const QByteArray body = qUncompress(compressed);
+    QDataStream in(body);
+    in.setVersion(QDataStream::Qt_6_0);
+    qint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count != qint32(sizes.size()))
+        return std::nullopt;
+    std::vector<QImage> pictures;
+    for (const QSize size : sizes) {
+        std::optional<QImage> picture = ReadPicture(in, size);
+        if (!picture)
+            return std::nullopt;
+        pictures.push_back(std::move(*picture));
+    }
+    if (!in.atEnd())
+        return std::nullopt;
+    return pictures;
+}
+
+QString PictureCacheFile(const QString& folder, const QString& name)
+{
+    return QDir(folder).filePath(name + QStringLiteral(".pictures"));
+}
+
+QString PictureCacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+std::vector<QImage> KeptPictures(const QString& folder, const QString& name,
+                                 const std::vector<QSize>& sizes,
+                                 const std::function<std::vector<QImage>()>& draw)
+{
+    const QString path = PictureCacheFile(folder, name);
+    const QByteArray key = BuildKey();
+    QFile file(path);
+    if (!folder.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxCacheBytes) {
+        if (auto kept = DecodePictures(file.read(kMaxCacheBytes), key, sizes))
+            return std::move(*kept);
+    }
+    std::vector<QImage> pictures = draw();
+    // Keeping them is a courtesy: a folder that cannot be written costs
+    // only the drawing next time.
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        const QByteArray data = EncodePictures(pictures, key);
+        WriteFileWhole(
+            path, [&](QIODevice& out) { return out.write(data) == data.size(); },
+            ExistingName::Replace, false);
+    }
+    return pictures;
+}
+
+std::vector<ButtonPictures> DrawPalettePictures(int palette)
+{
+    std::vector<ButtonPictures> pictures;
+    for (int b = 1; b <= kButtonsPerPalette; ++b) {
+        const int tool = ToolNumber(b, palette);
+        pictures.push_back({PaletteIconImage(tool, 1), PaletteIconImage(tool, 2)});
+    }
+    return pictures;
+}
+
+std::vector<ButtonPictures> PalettePictures(int palette, const QString& folder)
+{
+    std::vector<QSize> sizes;
+    for (int b = 1; b <= kButtonsPerPalette; ++b)
+        sizes.insert(sizes.end(),
+                     {QSize(kIconSide, kIconSide), QSize(2 * kIconSide, 2 * kIconSide)});
+    const std::vector<QImage> kept =
+        KeptPictures(folder, QStringLiteral("palette-%1").arg(palette), sizes, [palette] {
+            std::vector<QImage> flat;
+            for (const ButtonPictures& p : DrawPalettePictures(palette))
+                flat.insert(flat.end(), {p.one, p.two});
+            return flat;
+        });
+    std::vector<ButtonPictures> pictures;
+    for (std::size_t i = 0; i + 1 < kept.size(); i += 2)
+        pictures.push_back({kept[i], kept[i + 1]});
+    return pictures;
+}
+
+std::vector<QIcon> PaletteButtonIcons(int palette)
+{
+    const std::vector<ButtonPictures> pictures = PalettePictures(palette, PictureCacheFolder());
+    std::vector<QIcon> icons(1);
+    for (const ButtonPictures& p : pictures)
+        icons.push_back(TwoScaleIcon([&p](int scale) { return scale == 1 ? p.one : p.two; }));
+    return icons;
+}
+
+} // namespace lanqing
