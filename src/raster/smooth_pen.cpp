@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace lanqing {
 
@@ -116,6 +117,29 @@ struct ArcShape
     }
 };
 
+// On a canvas k times finer a solid pen samples k times as often, so that its
+// k-pixel squares join into a line instead of a staircase of touching
+// corners; a dotted pen keeps its dots where they were, only finer.
+template <class Isa> float FineStep(const Canvas& canvas, const DrawingState& state, float step)
+{
+    if constexpr (std::is_same_v<Isa, ScaledSquare>) {
+        if (state.PenStyle == 0)
+            return step / static_cast<float>(canvas.Scale());
+    }
+    return step;
+}
+
+// The end of a finely sampled walk: half a fine step on, so that the drift of
+// the many small steps cannot lose the sample at the end itself.
+template <class Isa> float FineEnd(const Canvas& canvas, float end, float step)
+{
+    if constexpr (std::is_same_v<Isa, ScaledSquare>) {
+        if (canvas.Scale() > 1)
+            return end + step / 2;
+    }
+    return end;
+}
+
 template <class Isa>
 void ArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r, float a0,
                float a1, const ArcShape& shape)
@@ -124,13 +148,14 @@ void ArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, fl
     for (int i = 1; i <= state.PenWidth; ++i) {
         r = static_cast<float>(static_cast<double>(r) + 1 - std::sqrt(static_cast<double>(i)));
         const std::int16_t numerator = static_cast<std::int16_t>(60 * (state.PenStyle + 1));
-        const float step = static_cast<float>(numerator) / r;
+        const float step = FineStep<Isa>(canvas, state, static_cast<float>(numerator) / r);
         const float radius = r;
         const double a = std::fabs(static_cast<double>(radius));
         const double b = std::fabs(shape.aspect * radius);
         if (!RingMeetsCanvas(canvas, cx, cy, std::min(a, b), std::max(a, b)))
             continue;
-        ArcPass<Isa>(plot.State(), shape.Axes(cx, cy, radius)).Sample(a0, a1, step);
+        ArcPass<Isa>(plot.State(), shape.Axes(cx, cy, radius))
+            .Sample(a0, FineEnd<Isa>(canvas, a1, step), step);
     }
 }
 
@@ -146,16 +171,20 @@ void LinePasses(Canvas& canvas, const DrawingState& state, float x1, float y1, f
     if (adx > 0 && adx >= ady) {
         const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
         for (int i = 1; i <= state.PenWidth; ++i) {
-            const float step = static_cast<float>(static_cast<double>(x2 - x1) * spacing / adx);
+            const float step = FineStep<Isa>(
+                canvas, state, static_cast<float>(static_cast<double>(x2 - x1) * spacing / adx));
             const double root = std::sqrt(static_cast<double>(i));
-            LinePass<Isa, true>(plot.State(), x1, x2, step, y1, m, root, canvas.Width());
+            LinePass<Isa, true>(plot.State(), x1, FineEnd<Isa>(canvas, x2, step), step, y1, m, root,
+                                canvas.Width());
         }
     } else {
         const double m = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
         for (int i = 1; i <= state.PenWidth; ++i) {
-            const float step = static_cast<float>(static_cast<double>(y2 - y1) * spacing / ady);
+            const float step = FineStep<Isa>(
+                canvas, state, static_cast<float>(static_cast<double>(y2 - y1) * spacing / ady));
             const double root = std::sqrt(static_cast<double>(i));
-            LinePass<Isa, false>(plot.State(), y1, y2, step, x1, m, root, canvas.Height());
+            LinePass<Isa, false>(plot.State(), y1, FineEnd<Isa>(canvas, y2, step), step, x1, m,
+                                 root, canvas.Height());
         }
     }
 }
