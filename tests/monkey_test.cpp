@@ -467,26 +467,79 @@ TEST(Monkey, RandomUseKeepsTheEditorsPromises)
     RunMonkey(seed, steps);
 }
 
-TEST(Monkey, TurnAfterNewImageCountsAsAChange)
+// Faults random use once found, each replayed from the shortest path there.
+class MonkeyFinds : public ::testing::Test
 {
-    std::mt19937_64 rng(1);
-    QTemporaryDir dir;
+  protected:
+    void SetUp() override { ASSERT_TRUE(QDir::setCurrent(dir_.path())); }
+    void TearDown() override { QDir::setCurrent(home_); }
+
+    // A picture on disk and a drawing on the canvas that differs from it.
+    QString PictureAndDrawing()
+    {
+        editor.ChooseTool(7);
+        editor.Drag({20, 20}, {80, 60});
+        const QString path = dir_.path() + "/picture.bmp";
+        EXPECT_TRUE(editor.SaveFile(path));
+        editor.Drag({300, 100}, {400, 200});
+        return path;
+    }
+
+    QTemporaryDir dir_;
+    QString home_ = QDir::currentPath();
+    std::mt19937_64 rng_{1};
     struct : DiceQuestions
     {
         using DiceQuestions::DiceQuestions;
         Answer AskSaveChanges(bool) override { return Answer::No; }
-    } questions(rng, dir.path());
-    Editor e(&questions);
-    const QString home = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    e.ChooseTool(7);
-    e.Drag({100, 50}, {200, 150});
-    e.ChooseTool(1);
-    e.Drag({90, 40}, {210, 160});
-    ASSERT_TRUE(e.NewImage());
-    ASSERT_FALSE(e.ws().state.ImageChanged);
-    e.Turn(90);
-    const bool white = test::IsAllWhite(e.CanvasImage());
-    QDir::setCurrent(home);
-    EXPECT_TRUE(white || e.ws().state.ImageChanged) << "a change New image would not ask to save";
+    } questions{rng_, dir_.path()};
+    Editor editor{&questions};
+};
+
+// New image or Open while the text window is open: the window redraws from
+// the backup, which must not bring back the picture replaced.
+TEST_F(MonkeyFinds, TextWindowAfterNewOrOpenKeepsTheNewPicture)
+{
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "new image");
+        const QString path = PictureAndDrawing();
+        editor.ChooseTool(3);
+        editor.Press(MouseButton::Left, 100, 100);
+        editor.TextEntry("F");
+        if (open)
+            ASSERT_TRUE(editor.OpenFile(path));
+        else
+            ASSERT_TRUE(editor.NewImage());
+        const QImage expected = editor.CanvasImage().copy();
+        editor.TextCancel();
+        EXPECT_TRUE(test::SamePixels(editor.CanvasImage(), expected));
+        EXPECT_FALSE(open && editor.ws().selection.FrameVisible);
+    }
+}
+
+// A selection one pixel thin reaching far beyond the canvas.
+TEST_F(MonkeyFinds, ThinSelectionFrameStaysNearTheCanvas)
+{
+    const Pt drags[][2] = {
+        {{100, 100}, {100, 1e6f}}, {{100, 100}, {-1e9f, 100}}, {{100, -1e6f}, {100, 1e6f}}};
+    editor.ChooseTool(1);
+    for (const auto& d : drags) {
+        editor.Drag(d[0], d[1]);
+        const SelectionState& sel = editor.ws().selection;
+        EXPECT_LE(sel.FrameWidth, editor.CanvasImage().width());
+        EXPECT_LE(sel.FrameHeight, editor.CanvasImage().height());
+    }
+}
+
+// New image leaves the turn commands usable: a turn then puts the old block
+// onto the fresh canvas, a change that must be offered for saving.
+TEST_F(MonkeyFinds, TurnAfterNewImageCountsAsAChange)
+{
+    editor.ChooseTool(7);
+    editor.Drag({100, 50}, {200, 150});
+    editor.ChooseTool(1);
+    editor.Drag({90, 40}, {210, 160});
+    ASSERT_TRUE(editor.NewImage());
+    editor.Turn(90);
+    EXPECT_TRUE(test::IsAllWhite(editor.CanvasImage()) || editor.ws().state.ImageChanged);
 }

@@ -78,7 +78,11 @@ void SelectRectangle(Workspace& ws)
     // Beyond the canvas everything is white: the block holds only the part
     // the canvas shows, however far the drag went.
     const QRect canvasRect = ws.canvas.Image().rect();
-    const bool clipped = !dragged.isEmpty() && !canvasRect.contains(dragged);
+    // A drag one pixel thin holds nothing but must not leave a frame
+    // reaching far beyond the canvas either.
+    const QRect reach(dragged.topLeft(),
+                      QSize(std::max(dragged.width(), 1), std::max(dragged.height(), 1)));
+    const bool clipped = !canvasRect.contains(reach);
     const QRect block = clipped ? dragged.intersected(canvasRect) : dragged;
     QImage picture(std::max(block.width(), 0), std::max(block.height(), 0), QImage::Format_RGB32);
     if (!picture.isNull())
