@@ -381,9 +381,10 @@ const Action& PickAction(Monkey& m)
     return Actions().front();
 }
 
-bool Finite(float v)
+// Where a float still holds every whole pixel.
+bool WithinReach(float v)
 {
-    return std::isfinite(v) && std::fabs(v) <= float(1 << 30);
+    return std::isfinite(v) && std::fabs(v) <= float(1 << 24);
 }
 
 // Whether the canvas shows the picture, with white where the picture does not reach.
@@ -419,7 +420,7 @@ void CheckInvariants(const Monkey& m, const QImage& fresh)
     EXPECT_EQ(ws.commands.Enabled(Command::Redo), m.redo) << "Redo";
     const SelectionState& sel = ws.selection;
     if (sel.FrameVisible) {
-        EXPECT_TRUE(Finite(sel.FrameLeft) && Finite(sel.FrameTop))
+        EXPECT_TRUE(WithinReach(sel.FrameLeft) && WithinReach(sel.FrameTop))
             << sel.FrameLeft << ", " << sel.FrameTop;
         EXPECT_TRUE(sel.FrameWidth >= 0 && sel.FrameWidth <= Canvas::kMaxSide) << sel.FrameWidth;
         EXPECT_TRUE(sel.FrameHeight >= 0 && sel.FrameHeight <= Canvas::kMaxSide) << sel.FrameHeight;
@@ -529,6 +530,27 @@ TEST_F(MonkeyFinds, ThinSelectionFrameStaysNearTheCanvas)
         EXPECT_LE(sel.FrameWidth, editor.CanvasImage().width());
         EXPECT_LE(sel.FrameHeight, editor.CanvasImage().height());
     }
+}
+
+// A block dragged a billion pixels away, twice, stops where whole pixels
+// still hold: a nudge back still moves it.
+TEST_F(MonkeyFinds, FarBlockDragStaysWithinReach)
+{
+    editor.ChooseTool(7);
+    editor.Drag({100, 50}, {200, 150});
+    editor.ChooseTool(1);
+    editor.Drag({90, 40}, {210, 160});
+    const SelectionState& sel = editor.ws().selection;
+    for (const float d : {1e9f, 1e9f}) {
+        const float x = sel.FrameLeft + 5, y = sel.FrameTop + 5;
+        editor.BlockPress(MouseButton::Left, x, y);
+        editor.BlockRelease(MouseButton::Left, x + d, y - d);
+    }
+    EXPECT_LE(std::fabs(sel.FrameLeft), float(1 << 24));
+    EXPECT_LE(std::fabs(sel.FrameTop), float(1 << 24));
+    const float left = sel.FrameLeft;
+    editor.KeyUp(Key::Left);
+    EXPECT_EQ(sel.FrameLeft, left - 1);
 }
 
 // New image leaves the turn commands usable: a turn then puts the old block

@@ -13,6 +13,11 @@ namespace lanqing {
 
 namespace {
 
+// Beyond 2^24 a float no longer holds every whole pixel, so nudges would
+// stop moving the block and drags back would miss its place: a block dragged
+// farther stops there (no pointer on a screen gets near).
+constexpr float kFrameReach = 16777216.0f;
+
 void HideFrame(SelectionState& sel)
 {
     sel.FrameVisible = false;
@@ -182,8 +187,8 @@ bool BlockRelease(Workspace& ws, MouseButton button, float x, float y)
         s.BlockLifted = true;
         sel.FrameBorder = true;
         DrawDraggedBlock(ws, x, y);
-        sel.FrameLeft = sel.DragOriginLeft + s.DeltaX;
-        sel.FrameTop = sel.DragOriginTop + s.DeltaY;
+        sel.FrameLeft = std::clamp(sel.DragOriginLeft + s.DeltaX, -kFrameReach, kFrameReach);
+        sel.FrameTop = std::clamp(sel.DragOriginTop + s.DeltaY, -kFrameReach, kFrameReach);
         s.BlockMoved = true;
         s.BlockDragging = false;
         return false;
