@@ -518,8 +518,8 @@ TEST_F(MonkeyFinds, TextWindowAfterNewOrOpenKeepsTheNewPicture)
     }
 }
 
-// A selection one pixel thin reaching far beyond the canvas.
-TEST_F(MonkeyFinds, ThinSelectionFrameStaysNearTheCanvas)
+// Selections one pixel thin reaching far beyond the canvas, or wholly far away.
+TEST_F(MonkeyFinds, FarSelectionFrameStaysWithinReach)
 {
     const Pt drags[][2] = {
         {{100, 100}, {100, 1e6f}}, {{100, 100}, {-1e9f, 100}}, {{100, -1e6f}, {100, 1e6f}}};
@@ -529,6 +529,8 @@ TEST_F(MonkeyFinds, ThinSelectionFrameStaysNearTheCanvas)
         const SelectionState& sel = editor.ws().selection;
         EXPECT_LE(sel.FrameWidth, editor.CanvasImage().width());
         EXPECT_LE(sel.FrameHeight, editor.CanvasImage().height());
+        EXPECT_LE(std::fabs(sel.FrameLeft), float(1 << 24));
+        EXPECT_LE(std::fabs(sel.FrameTop), float(1 << 24));
     }
 }
 

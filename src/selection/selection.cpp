@@ -110,6 +110,8 @@ void SelectRectangle(Workspace& ws)
         sel.FrameHeight = static_cast<float>(block.height());
     } else if (clipped) {
         sel.FrameWidth = sel.FrameHeight = 0;
+        sel.FrameLeft = std::clamp(sel.FrameLeft, -kFrameReach, kFrameReach);
+        sel.FrameTop = std::clamp(sel.FrameTop, -kFrameReach, kFrameReach);
     }
 
     PrepareRotation(ws, true);
