@@ -344,9 +344,10 @@ void Editor::FlipVertical()
 // picture, which New image, Open and closing must then offer to save.
 bool Editor::Turn(int degrees)
 {
-    const QImage before = ws_.canvas.Image();
+    // Only an unchanged picture needs the comparison, and its copy.
+    const QImage before = ws_.state.ImageChanged ? QImage() : ws_.canvas.Image();
     const bool turned = TurnBlock(ws_, degrees);
-    if (turned && ws_.canvas.Image() != before)
+    if (turned && !before.isNull() && ws_.canvas.Image() != before)
         ws_.state.ImageChanged = true;
     if (!turned && questions_) {
         const int side = ws_.selection.RotSide;
