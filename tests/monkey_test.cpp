@@ -15,6 +15,8 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <string>
+#include <string_view>
 
 using namespace lanqing;
 
@@ -103,6 +105,9 @@ struct Monkey
     QTemporaryDir dir;
     DiceQuestions questions;
     Editor editor;
+    // What the step did beyond its name (the command, the action that
+    // interrupted a drag), for the trail.
+    std::string note;
     // What the Undo and Redo commands must show, from the enabling rules.
     bool undo = false, redo = false;
 };
@@ -127,6 +132,7 @@ void RunCommand(Monkey& m, Command c)
     Editor& e = m.editor;
     if (!e.ws().commands.Enabled(c))
         return;
+    m.note = std::to_string(static_cast<int>(c));
     switch (c) {
     case Command::New:
         e.NewImage();
@@ -222,6 +228,29 @@ void CanvasDrag(Monkey& m)
         e.Move(m.X(), m.Y());
     const float x = m.X(), y = m.Y();
     e.Move(x, y);
+    e.Release(MouseButton::Left, x, y);
+    if (drawing && tool > kSelectionTool)
+        m.undo = true;
+}
+
+const Action& PickAction(Monkey& m);
+
+// A drag interrupted by another action, as a shortcut key or a click on a
+// window beside the canvas can do; the release counts at its own moment.
+void InterruptedDrag(Monkey& m)
+{
+    Editor& e = m.editor;
+    e.Press(MouseButton::Left, m.X(), m.Y());
+    e.Move(m.X(), m.Y());
+    const Action& other = PickAction(m);
+    if (std::string_view(other.name) != "interrupted drag") {
+        other.run(m);
+        m.note = std::string(other.name) + " " + m.note;
+    }
+    const float x = m.X(), y = m.Y();
+    e.Move(x, y);
+    const bool drawing = e.ws().state.IsDrawing;
+    const int tool = e.ws().state.CurrentTool;
     e.Release(MouseButton::Left, x, y);
     if (drawing && tool > kSelectionTool)
         m.undo = true;
@@ -355,6 +384,7 @@ const std::vector<Action>& Actions()
          [](Monkey& m) { m.editor.PickColour(static_cast<Colour>(m.rng() & 0xFFFFFF)); }},
         {"canvas drag", 30, CanvasDrag},
         {"block drag", 8, BlockDrag},
+        {"interrupted drag", 3, InterruptedDrag},
         {"key", 5, PressKey},
         {"popup menu", 3, PopupMenu},
         {"command", 12,
@@ -438,21 +468,22 @@ void RunMonkey(std::uint64_t seed, std::uint64_t steps)
     const QString home = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m.dir.path())); // Undo leaves its snapshot here
     QImage fresh = m.editor.CanvasImage().copy();
-    std::deque<const char*> recent;
+    std::deque<std::string> recent;
     for (std::uint64_t step = 0; step < steps && !::testing::Test::HasFailure(); ++step) {
         const Action& action = PickAction(m);
-        recent.push_back(action.name);
+        const bool changedBefore = m.editor.ws().state.ImageChanged;
+        m.note.clear();
+        action.run(m);
+        recent.push_back(m.note.empty() ? action.name : action.name + (" (" + m.note + ")"));
         if (recent.size() > 20)
             recent.pop_front();
-        const bool changedBefore = m.editor.ws().state.ImageChanged;
-        action.run(m);
         if (changedBefore && !m.editor.ws().state.ImageChanged)
             fresh = m.editor.CanvasImage().copy();
         CheckInvariants(m, fresh);
         if (::testing::Test::HasFailure()) {
             std::string trail;
-            for (const char* name : recent)
-                trail += std::string(name) + "; ";
+            for (const std::string& name : recent)
+                trail += name + "; ";
             ADD_FAILURE() << "seed " << seed << ", step " << step << ", after: " << trail;
         }
     }
@@ -553,6 +584,31 @@ TEST_F(MonkeyFinds, FarBlockDragStaysWithinReach)
     const float left = sel.FrameLeft;
     editor.KeyUp(Key::Left);
     EXPECT_EQ(sel.FrameLeft, left - 1);
+}
+
+// The tool put down in the middle of a drag: the release still ends the
+// drag, and the preview left on the canvas counts as a change.
+TEST_F(MonkeyFinds, ToolPutDownDuringADragEndsIt)
+{
+    const std::function<void(Editor&)> putDown[] = {
+        [](Editor& e) { e.SelectPalette(1); },
+        [](Editor& e) { e.ClickToolButton(ButtonOfTool(e.ws().state.CurrentTool)); },
+    };
+    for (const auto& act : putDown) {
+        editor.NewImage();
+        editor.ChooseTool(7);
+        editor.Press(MouseButton::Left, 100, 50);
+        editor.Move(200, 150);
+        act(editor);
+        ASSERT_EQ(editor.ws().state.CurrentTool, 0);
+        editor.Release(MouseButton::Left, 200, 150);
+        EXPECT_FALSE(editor.ws().state.IsDrawing);
+        EXPECT_TRUE(editor.ws().state.ImageChanged);
+        editor.ChooseTool(7);
+        const QImage before = editor.CanvasImage().copy();
+        editor.Move(300, 200); // no button held
+        EXPECT_TRUE(test::SamePixels(editor.CanvasImage(), before));
+    }
 }
 
 // New image leaves the turn commands usable: a turn then puts the old block
