@@ -10,6 +10,7 @@
 #include "interaction/tool_selection.h"
 #include "selection/rotation.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lanqing {
@@ -51,6 +52,25 @@ bool SamePixels(const QImage& a, const QImage& b)
            a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
+// A resize, an open or a paste that grows the canvas leaves the backup at its
+// old size. Restoring from it filled what it lacks with white and, after a
+// shrink, would bring back pixels the canvas had cut off; the backup follows
+// the canvas instead: cut where the canvas shrank, white where it grew.
+void FitBackupToCanvas(Workspace& ws)
+{
+    const QSize size = ws.canvas.Image().size();
+    if (ws.Img_Copy.isNull() || ws.Img_Copy.size() == size)
+        return;
+    QImage fitted(size, QImage::Format_RGB32);
+    fitted.fill(Qt::white);
+    const QImage old = ws.Img_Copy.convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(old.width(), size.width());
+    for (int y = 0; y < std::min(old.height(), size.height()); ++y)
+        std::copy_n(reinterpret_cast<const QRgb*>(old.constScanLine(y)), w,
+                    reinterpret_cast<QRgb*>(fitted.scanLine(y)));
+    ws.Img_Copy = fitted;
+}
+
 } // namespace
 
 void Editor::Note(const QString& line)
@@ -84,6 +104,7 @@ void Editor::RestartRecord(bool always)
 
 void Editor::Flush()
 {
+    FitBackupToCanvas(ws_);
     RestartRecord(false);
     const QRect area = ws_.canvas.TakeRepaint();
     if (!area.isEmpty())
@@ -522,9 +543,16 @@ void Editor::FlipVertical()
     Flush();
 }
 
+// New image leaves the turn commands and the block's source as they were, so
+// a turn can put a block back onto a fresh canvas: that is a change of the
+// picture, which New image, Open and closing must then offer to save.
 bool Editor::Turn(int degrees)
 {
+    // Only an unchanged picture needs the comparison, and its copy.
+    const QImage before = ws_.state.ImageChanged ? QImage() : ws_.canvas.Image();
     const bool turned = TurnBlock(ws_, degrees);
+    if (turned && !before.isNull() && ws_.canvas.Image() != before)
+        ws_.state.ImageChanged = true;
     const int size = std::abs(degrees);
     if (!turned) {
         if (questions_) {

@@ -84,8 +84,18 @@ void CanvasMove(Workspace& ws, float x, float y)
 void CanvasRelease(Workspace& ws, MouseButton, float x, float y)
 {
     DrawingState& s = ws.state;
-    if (!s.IsDrawing || s.CurrentTool < 1)
+    if (!s.IsDrawing)
         return;
+    // The tool was put down during the drag (a palette choice, a click on the
+    // pressed tool button): the drag ends here, or later moves would go on
+    // drawing without a button held, and what its previews left on the
+    // canvas is a change of the picture.
+    if (s.CurrentTool < 1) {
+        s.IsDrawing = false;
+        if (!ws.canvas.Damage().isEmpty())
+            s.ImageChanged = true;
+        return;
+    }
     if (s.CurrentTool > kSelectionTool) {
         s.ImageChanged = true;
         ws.commands.OnDragCommitted();

@@ -13,6 +13,11 @@ namespace lanqing {
 
 namespace {
 
+// Beyond 2^24 a float no longer holds every whole pixel, so nudges would
+// stop moving the block and drags back would miss its place: a block dragged
+// farther stops there (no pointer on a screen gets near).
+constexpr float kFrameReach = 16777216.0f;
+
 void HideFrame(SelectionState& sel)
 {
     sel.FrameVisible = false;
@@ -79,7 +84,11 @@ void SelectRectangle(Workspace& ws)
     // Beyond the canvas everything is white: the block holds only the part
     // the canvas shows, however far the drag went.
     const QRect canvasRect = ws.canvas.Image().rect();
-    const bool clipped = !dragged.isEmpty() && !canvasRect.contains(dragged);
+    // A drag one pixel thin holds nothing but must not leave a frame
+    // reaching far beyond the canvas either.
+    const QRect reach(dragged.topLeft(),
+                      QSize(std::max(dragged.width(), 1), std::max(dragged.height(), 1)));
+    const bool clipped = !canvasRect.contains(reach);
     const QRect block = clipped ? dragged.intersected(canvasRect) : dragged;
     QImage picture(std::max(block.width(), 0), std::max(block.height(), 0), QImage::Format_RGB32);
     if (!picture.isNull())
@@ -102,6 +111,8 @@ void SelectRectangle(Workspace& ws)
         sel.FrameHeight = static_cast<float>(block.height());
     } else if (clipped) {
         sel.FrameWidth = sel.FrameHeight = 0;
+        sel.FrameLeft = std::clamp(sel.FrameLeft, -kFrameReach, kFrameReach);
+        sel.FrameTop = std::clamp(sel.FrameTop, -kFrameReach, kFrameReach);
     }
 
     PrepareRotation(ws, true);
@@ -196,8 +207,8 @@ bool BlockRelease(Workspace& ws, MouseButton button, float x, float y)
         s.BlockLifted = true;
         sel.FrameBorder = true;
         DrawDraggedBlock(ws, x, y);
-        sel.FrameLeft = sel.DragOriginLeft + s.DeltaX;
-        sel.FrameTop = sel.DragOriginTop + s.DeltaY;
+        sel.FrameLeft = std::clamp(sel.DragOriginLeft + s.DeltaX, -kFrameReach, kFrameReach);
+        sel.FrameTop = std::clamp(sel.DragOriginTop + s.DeltaY, -kFrameReach, kFrameReach);
         s.BlockMoved = true;
         s.BlockDragging = false;
         return false;
