@@ -5,6 +5,7 @@
 #include "raster/canvas.h"
 
 #include <QColor>
+#include <QRectF>
 
 #include <cstdint>
 
@@ -28,5 +29,8 @@ inline QColor ToQColor(Colour c)
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                   static_cast<int>((c >> 16) & 0xFF));
 }
+
+// Liang-Barsky clip of a segment to a rectangle; false when nothing is left.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, const QRectF& r);
 
 } // namespace lanqing::canvas_detail

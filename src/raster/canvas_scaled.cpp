@@ -50,35 +50,6 @@ double CentreOffset(int width)
     return width % 2 ? 0.5 : 1.0;
 }
 
-// Liang-Barsky clip of a segment to a rectangle; false when nothing is left.
-bool Clip(double& x0, double& y0, double& x1, double& y1, const QRectF& r)
-{
-    double t0 = 0, t1 = 1;
-    const double dx = x1 - x0, dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - r.left(), r.right() - x0, y0 - r.top(), r.bottom() - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
-    x1 = x0 + t1 * dx;
-    y1 = y0 + t1 * dy;
-    x0 = nx0;
-    y0 = ny0;
-    return true;
-}
-
 } // namespace
 
 QImage Canvas::NewBitmap(int width, int height) const
@@ -174,7 +145,7 @@ void Canvas::ScaledWideLine(Pt a, Pt b, Colour colour)
     double x1 = (RoundHalfEven(b.x) + off) * k, y1 = (RoundHalfEven(b.y) + off) * k;
     const QRectF bounds = QRectF(image_.rect()).adjusted(-half, -half, half, half);
     const bool wholeInside = bounds.contains(x0, y0) && bounds.contains(x1, y1);
-    if (!wholeInside && !Clip(x0, y0, x1, y1, bounds))
+    if (!wholeInside && !ClipSegment(x0, y0, x1, y1, bounds))
         return;
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing, false);
