@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 
 using namespace lanqing;
@@ -342,4 +343,39 @@ TEST(DocumentFiles, OpenGrowsTheCanvasToHoldTheWholePicture)
     EXPECT_FALSE(editor.OpenFile(huge, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("太大（16384 × 4097）"))) << error.toStdString();
     EXPECT_EQ(editor.CanvasImage().size(), QSize(600, 220));
+}
+
+// A picture that fills the canvas becomes the canvas without a copy: its
+// pixels still come out opaque, and drawing afterwards leaves the picture
+// itself (which the action record keeps) as it was.
+TEST(DocumentFiles, APictureFillingTheCanvasStaysItsOwnAfterDrawing)
+{
+    for (const QRgb alpha : {0xFF000000u, 0x00000000u, 0x7F000000u}) {
+        QImage picture(600, 220, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        // Raw writes can leave a 32-bit picture with any alpha.
+        QRgb* bits = reinterpret_cast<QRgb*>(picture.bits());
+        for (int i = 0; i < 600 * 220; i += 97)
+            bits[i] = (bits[i] & 0x00FFFFFFu) | alpha;
+        const QImage before = picture.copy();
+        Editor editor;
+        QString error;
+        ASSERT_TRUE(editor.OpenPicture(picture, &error)) << error.toStdString();
+        // Raw pixels: QImage::pixel would show any alpha as opaque.
+        const auto raw = [&](int x, int y) {
+            return reinterpret_cast<const QRgb*>(editor.CanvasImage().constScanLine(y))[x];
+        };
+        const QImage& canvas = editor.CanvasImage();
+        EXPECT_EQ(raw(97, 0), 0xFFFF0000u);
+        EXPECT_EQ(raw(0, 0), 0xFFFF0000u);
+        EXPECT_EQ(canvas.dotsPerMeterX(), 3780);
+        editor.ChooseTool(6);
+        editor.Drag({10, 10}, {300, 200});
+        EXPECT_NE(editor.CanvasImage().pixel(155, 105), 0xFFFF0000u) << "the line is drawn";
+        EXPECT_EQ(std::memcmp(picture.constBits(), before.constBits(), before.sizeInBytes()), 0)
+            << "the opened picture is untouched";
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_EQ(raw(97, 0), 0xFFFF0000u) << "Undo brings back the picture";
+        EXPECT_EQ(CountNonWhite(editor.CanvasImage()), 600 * 220);
+    }
 }

@@ -87,21 +87,25 @@ bool OpenPictureFile(Workspace& ws, const QString& path, QString* error, QImage*
 
 bool PlacePicture(Workspace& ws, const QImage& picture, const QString& name, QString* error)
 {
-    if (!ws.canvas.Resize(std::max(picture.width(), ws.canvas.Width()),
-                          std::max(picture.height(), ws.canvas.Height()))) {
-        if (error)
-            *error = CannotOpen(name, TooLarge(picture.width(), picture.height()));
-        return false;
-    }
-    if (ws.canvas.Scale() == 1) {
-        // Every pixel is written, from the picture or white beyond it: one
-        // pass over the canvas instead of whitening it first.
-        const QRect whole = ws.canvas.Image().rect();
-        ws.canvas.RestoreRegion(picture, whole);
-        ws.canvas.AddDamage(whole);
-    } else {
-        // A finer canvas has no finer version of the picture: it is enlarged smoothly.
-        ws.canvas.ReplaceWith(ws.canvas.Enlarged(picture));
+    const int width = std::max(picture.width(), ws.canvas.Width());
+    const int height = std::max(picture.height(), ws.canvas.Height());
+    // A picture that fills the whole canvas is shared rather than copied.
+    if (picture.size() != QSize(width, height) || !ws.canvas.TakePicture(picture)) {
+        if (!ws.canvas.Resize(width, height)) {
+            if (error)
+                *error = CannotOpen(name, TooLarge(picture.width(), picture.height()));
+            return false;
+        }
+        if (ws.canvas.Scale() == 1) {
+            // Every pixel is written, from the picture or white beyond it: one
+            // pass over the canvas instead of whitening it first.
+            const QRect whole = ws.canvas.Image().rect();
+            ws.canvas.RestoreRegion(picture, whole);
+            ws.canvas.AddDamage(whole);
+        } else {
+            // A finer canvas has no finer version of the picture: it is enlarged smoothly.
+            ws.canvas.ReplaceWith(ws.canvas.Enlarged(picture));
+        }
     }
     // The text window and block moves redraw from the backup, and a block
     // still selected belongs to the picture replaced: both would put the old

@@ -290,6 +290,45 @@ void Canvas::RestoreWhole(const QImage& backup)
     repaint_ = image_.rect();
 }
 
+namespace {
+
+bool Opaque(const QImage& picture)
+{
+    const int w = picture.width(), h = picture.height();
+    const QRgb* row = reinterpret_cast<const QRgb*>(picture.constBits());
+    const qsizetype stride = picture.bytesPerLine() / 4;
+    for (int y = 0; y < h; ++y, row += stride) {
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < w; ++x)
+            all &= row[x];
+        if (all != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Canvas::TakePicture(const QImage& picture)
+{
+    if (scale_ != 1 || picture.format() != QImage::Format_RGB32 ||
+        !SizeAllowed(picture.width(), picture.height()) || picture.width() < kMinSide ||
+        picture.height() < kMinSide)
+        return false;
+    // A 32-bit picture from elsewhere may carry alpha below opaque, which
+    // a copy onto the canvas would have made opaque. The picture last found
+    // opaque is known by its key, which any write to it changes.
+    static thread_local qint64 lastOpaque = 0;
+    if (picture.cacheKey() != lastOpaque && !Opaque(picture))
+        return false;
+    lastOpaque = picture.cacheKey();
+    image_ = picture;
+    image_.setDotsPerMeterX(kDotsPerMeter96);
+    image_.setDotsPerMeterY(kDotsPerMeter96);
+    damage_ = repaint_ = image_.rect();
+    return true;
+}
+
 void Canvas::PlotPixel(int x, int y, QRgb rgb)
 {
     if (scale_ > 1) {

@@ -88,6 +88,11 @@ class Canvas
     // through Image(): at the canvas's size it is shared instead of copied,
     // which the first write then copies once. Not recorded as damage.
     void RestoreWhole(const QImage& backup);
+    // The canvas becomes `picture` when it can show it as it is: same size
+    // as the canvas would be, 32-bit opaque pixels, scale 1. The picture is
+    // then shared instead of copied (the first write copies it once) and the
+    // whole canvas is damaged. False, with the canvas untouched, otherwise.
+    bool TakePicture(const QImage& picture);
 
     // Pen state.
     Colour ForeColor = kBlack;
