@@ -1,8 +1,10 @@
 // The block turn against the reference copy of its first version: random
 // blocks of even, odd and thin sizes, mirrored or not, turned by whole and
-// fractional angles of either sign, must give the same square byte for byte.
+// fractional angles of either sign, must give the same square byte for byte;
+// the commit that puts the turned block on the canvas matches its first version.
 #include "editor/workspace.h"
 #include "selection/rotation.h"
+#include "selection/selection.h"
 
 #include <gtest/gtest.h>
 
@@ -114,5 +116,87 @@ TEST(RotationIdentity, TurnsMatchTheReferenceByteForByte)
         ws.state.RotationAngle = 30;
         RenderRotation(ws);
         EXPECT_TRUE(SameBytes(ws.selection.Rot, ReferenceTurn(block, side, 30))) << side;
+    }
+}
+
+namespace {
+
+// The turn's commit as first written: the backup put back, the block's first
+// place painted white unless lifted, the turned block combined in.
+void ReferenceCommit(Workspace& ws)
+{
+    SelectionState& sel = ws.selection;
+    ws.canvas.RestoreWhole(ws.Img_Copy);
+    if (!ws.state.BlockLifted)
+        PaintWhite(ws.canvas, QRect(RoundHalfEven(sel.SltLeft), RoundHalfEven(sel.SltTop),
+                                    sel.IMG_Slt.width(), sel.IMG_Slt.height()));
+    sel.FrameWidth = sel.FrameHeight = static_cast<float>(sel.Rot.width());
+    if (!ws.state.BlockMoved) {
+        sel.FrameLeft = sel.RotatedLeft;
+        sel.FrameTop = sel.RotatedTop;
+    }
+    sel.IMG_Select = sel.Rot;
+    const QRect r = BlockRect(sel);
+    AndInto(ws.canvas, sel.Rot, r.left(), r.top(), r.width(), r.height());
+    sel.Rot = QImage();
+}
+
+} // namespace
+
+// Blocks anywhere on, across or off the canvas, lifted or not, on backups of
+// every kind: the canvas, its damage, the pen's place and the frame after the
+// commit are those of the first version.
+TEST(RotationIdentity, CommitsMatchTheReferenceExactly)
+{
+    std::mt19937 rng(77);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<>(lo, hi)(rng); };
+    for (int round = 0; round < 200; ++round) {
+        const int cw = pick(50, 160), ch = pick(50, 160);
+        Workspace ws;
+        ws.canvas.Resize(cw, ch);
+        ws.canvas.RestoreWhole(Noise(rng, cw, ch, QImage::Format_RGB32));
+        QImage backup = Noise(rng, cw, ch, QImage::Format_RGB32);
+        if (round % 9 == 4)
+            backup = Noise(rng, cw, ch, QImage::Format_ARGB32);
+        if (round % 9 == 5)
+            backup = Noise(rng, cw + pick(-20, 20), ch + pick(1, 20), QImage::Format_RGB32);
+        if (round % 3 == 0) {
+            backup.setDotsPerMeterX(2835);
+            backup.setText(QStringLiteral("Comment"), QStringLiteral("kept"));
+        }
+        ws.Img_Copy = backup;
+        SelectionState& sel = ws.selection;
+        sel.IMG_Slt = Noise(rng, pick(1, 90), pick(1, 90), QImage::Format_RGB32);
+        sel.SltLeft = pick(-120, 200) + pick(0, 3) * 0.25f;
+        sel.SltTop = pick(-120, 200) + pick(0, 3) * 0.25f;
+        const int side = pick(1, 130);
+        sel.Rot = Noise(rng, side, side, QImage::Format_RGB32);
+        if (round % 2 == 0) { // raw pixels may carry any alpha
+            QRgb* bits = reinterpret_cast<QRgb*>(sel.Rot.bits());
+            for (int i = 0; i < side * side; ++i)
+                bits[i] &= rng() | 0x00FFFFFFu;
+        }
+        sel.RotatedLeft = pick(-150, 200) + pick(0, 3) * 0.25f;
+        sel.RotatedTop = pick(-150, 200) + pick(0, 3) * 0.25f;
+        sel.FrameLeft = pick(-150, 200) + 0.5f;
+        sel.FrameTop = pick(-150, 200);
+        ws.state.BlockLifted = pick(0, 1);
+        ws.state.BlockMoved = pick(0, 1);
+        ws.canvas.Current = Pt{float(pick(-5, 5)), float(pick(-5, 5))};
+        ws.canvas.ResetDamage();
+        ws.canvas.TakeRepaint();
+        Workspace expected = ws;
+        ReferenceCommit(expected);
+        CommitRotation(ws);
+        const QString what = QStringLiteral("round %1").arg(round);
+        ASSERT_TRUE(SameBytes(ws.canvas.Image(), expected.canvas.Image())) << what.toStdString();
+        EXPECT_EQ(ws.canvas.Image().dotsPerMeterX(), expected.canvas.Image().dotsPerMeterX());
+        EXPECT_EQ(ws.canvas.Image().text(), expected.canvas.Image().text());
+        EXPECT_EQ(ws.canvas.Damage(), expected.canvas.Damage()) << what.toStdString();
+        EXPECT_EQ(ws.canvas.TakeRepaint(), expected.canvas.TakeRepaint()) << what.toStdString();
+        EXPECT_EQ(ws.canvas.Current.x, expected.canvas.Current.x);
+        EXPECT_EQ(ws.canvas.Current.y, expected.canvas.Current.y);
+        EXPECT_EQ(BlockRect(ws.selection), BlockRect(expected.selection));
+        EXPECT_TRUE(ws.selection.Rot.isNull());
     }
 }

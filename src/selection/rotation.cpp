@@ -3,6 +3,8 @@
 #include "document/history.h"
 #include "editor/workspace.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
 #include <cmath>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -189,16 +191,70 @@ void RenderRotation(Workspace& ws)
     sel.Rot = rot;
 }
 
+namespace {
+
+// The white box PaintWhite draws over `r`, clipped to the canvas; empty
+// when it draws nothing. `corner` is where the box leaves the pen.
+QRect WhiteBox(const QRect& r, const QRect& canvas, Pt* corner)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return {};
+    const Pt a{float(r.left()), float(r.top())}, b{float(r.right()), float(r.bottom())};
+    const int ax = RoundHalfEven(a.x), ay = RoundHalfEven(a.y);
+    const int bx = RoundHalfEven(b.x), by = RoundHalfEven(b.y);
+    *corner = b;
+    return QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by)))
+        .intersected(canvas);
+}
+
+// The canvas made anew in one pass: the backup's rows, `white` painted
+// white, the turned block combined (AND) into `area` from its `origin`. The
+// same pixels as restoring the backup, painting and combining one after the
+// other, without first copying the whole backup and then writing it twice.
+QImage ComposeTurn(const QImage& backup, const QRect& white, const QImage& block,
+                   const QRect& area, QPoint origin)
+{
+    QImage out(backup.size(), QImage::Format_RGB32);
+    out.setDotsPerMeterX(backup.dotsPerMeterX());
+    out.setDotsPerMeterY(backup.dotsPerMeterY());
+    out.setOffset(backup.offset());
+    out.setDevicePixelRatio(backup.devicePixelRatio());
+    out.setColorSpace(backup.colorSpace());
+    for (const QString& key : backup.textKeys())
+        out.setText(key, backup.text(key));
+    const int w = backup.width(), h = backup.height();
+    const QRgb white32 = Canvas::ToRgb(kWhite);
+    const QRgb* from = reinterpret_cast<const QRgb*>(backup.constBits());
+    const qsizetype fromRow = backup.bytesPerLine() / 4;
+    QRgb* to = reinterpret_cast<QRgb*>(out.bits());
+    const qsizetype toRow = out.bytesPerLine() / 4;
+    const QRgb* blockBits = reinterpret_cast<const QRgb*>(block.constBits());
+    const qsizetype blockRow = block.bytesPerLine() / 4;
+    for (int y = 0; y < h; ++y, from += fromRow, to += toRow) {
+        std::copy_n(from, w, to);
+        if (y >= white.top() && y <= white.bottom())
+            std::fill_n(to + white.left(), white.width(), white32);
+        if (y >= area.top() && y <= area.bottom()) {
+            const QRgb* src =
+                blockBits + (y - origin.y()) * blockRow + (area.left() - origin.x());
+            QRgb* dst = to + area.left();
+            for (int i = 0; i < area.width(); ++i)
+                dst[i] &= src[i] | 0xFF000000u;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 // The block's first place is painted white only while the backup still holds
 // the block there: once lifted, the backup is the canvas without it (or, after
 // a Ctrl-drag, with the original that has to stay).
 void CommitRotation(Workspace& ws)
 {
     SelectionState& sel = ws.selection;
-    ws.canvas.RestoreWhole(ws.Img_Copy);
-    if (!ws.state.BlockLifted)
-        PaintWhite(ws.canvas, QRect(RoundHalfEven(sel.SltLeft), RoundHalfEven(sel.SltTop),
-                                    sel.IMG_Slt.width(), sel.IMG_Slt.height()));
+    const QRect first(RoundHalfEven(sel.SltLeft), RoundHalfEven(sel.SltTop), sel.IMG_Slt.width(),
+                      sel.IMG_Slt.height());
     sel.FrameWidth = sel.FrameHeight = static_cast<float>(sel.Rot.width());
     if (!ws.state.BlockMoved) {
         sel.FrameLeft = sel.RotatedLeft;
@@ -206,7 +262,27 @@ void CommitRotation(Workspace& ws)
     }
     sel.IMG_Select = sel.Rot;
     const QRect r = BlockRect(sel);
-    AndInto(ws.canvas, sel.Rot, r.left(), r.top(), r.width(), r.height());
+    Canvas& canvas = ws.canvas;
+    const QImage& backup = ws.Img_Copy;
+    if (canvas.Scale() == 1 && backup.size() == canvas.Image().size() &&
+        backup.format() == QImage::Format_RGB32 && sel.Rot.format() == QImage::Format_RGB32) {
+        const QRect whole = canvas.Image().rect();
+        Pt corner = canvas.Current;
+        const QRect white = ws.state.BlockLifted ? QRect() : WhiteBox(first, whole, &corner);
+        const QRect area =
+            QRect(r.left(), r.top(), std::min(r.width(), sel.Rot.width()),
+                  std::min(r.height(), sel.Rot.height()))
+                .intersected(whole);
+        canvas.RestoreWhole(ComposeTurn(backup, white, sel.Rot, area, r.topLeft()));
+        canvas.Current = corner;
+        canvas.AddDamage(white);
+        canvas.AddDamage(area);
+    } else {
+        canvas.RestoreWhole(backup);
+        if (!ws.state.BlockLifted)
+            PaintWhite(canvas, first);
+        AndInto(canvas, sel.Rot, r.left(), r.top(), r.width(), r.height());
+    }
     sel.Rot = QImage();
 }
 
