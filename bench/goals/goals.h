@@ -23,8 +23,9 @@ struct Row
     double peerSeconds = 0;
     // Largest project / peer ratio that meets the goal; 0 when no goal is set.
     double goal = 0;
-    // Wall-clock time instead of this process's CPU time (for rows that
-    // start other processes).
+    // Time the body gives for each iteration (st.SetIterationTime, wall
+    // clock) instead of this process's CPU time: for rows that start other
+    // processes.
     bool realTime = false;
 };
 

@@ -43,7 +43,7 @@ void Register(const std::string& name, const Body& body, bool realTime)
                   ->Unit(benchmark::kMicrosecond);
     // All threads of the process count: the library may split work over a pool.
     if (realTime)
-        b->UseRealTime();
+        b->UseManualTime();
     else
         b->MeasureProcessCPUTime();
 }
@@ -60,7 +60,7 @@ class GoalReporter : public benchmark::ConsoleReporter
             if (r.run_type == Run::RT_Iteration) {
                 if (!r.error_occurred && r.iterations > 0)
                     seconds_[r.run_name.function_name].push_back(
-                        r.run_name.time_type == "real_time"
+                        r.run_name.time_type == "manual_time"
                             ? r.real_accumulated_time / r.iterations
                             : r.cpu_accumulated_time / r.iterations);
                 if (r.repetitions <= 1 || r.error_occurred)

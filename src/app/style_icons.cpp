@@ -1,3 +1,4 @@
+#include "app/icon_cache.h"
 #include "app/icon_painting.h"
 #include "app/icons.h"
 
@@ -8,6 +9,7 @@
 #include <QPainter>
 
 #include <array>
+#include <vector>
 
 namespace lanqing {
 
@@ -141,11 +143,24 @@ QCursor FillCursor()
     return CursorFromArt(kPotArt);
 }
 
+// Drawn once and kept with the palette pictures: the large sizes are a
+// noticeable part of start-up.
 QIcon AppIcon()
 {
+    constexpr int kSides[] = {16, 24, 32, 48, 64, 128, 256};
+    std::vector<QSize> sizes;
+    for (int side : kSides)
+        sizes.emplace_back(side, side);
+    const std::vector<QImage> pictures =
+        KeptPictures(PictureCacheFolder(), QStringLiteral("program-icon"), sizes, [&] {
+            std::vector<QImage> drawn;
+            for (int side : kSides)
+                drawn.push_back(AppIconImage(side));
+            return drawn;
+        });
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(AppIconImage(side)));
+    for (const QImage& picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
 
