@@ -1,10 +1,12 @@
 #include "app/command_pictures.h"
+#include "app/icon_cache.h"
 #include "app/icon_painting.h"
 #include "app/icons.h"
 
 #include <QPainter>
 
 #include <iterator>
+#include <vector>
 
 namespace lanqing {
 
@@ -67,18 +69,48 @@ const CommandPicture* PictureOf(Command c)
 
 } // namespace
 
+namespace {
+
+QImage DrawCommandPicture(const CommandPicture& picture, int scale)
+{
+    QImage image = BlankIconImage(scale);
+    QPainter p;
+    BeginIconPainter(p, image, scale);
+    picture.paint(p);
+    p.end();
+    return image;
+}
+
+// Every command's picture at scale 1 and 2, drawn once and kept with the
+// palette pictures: drawing them is a noticeable part of start-up.
+const std::vector<QImage>& CommandPictures()
+{
+    static const std::vector<QImage> pictures = [] {
+        std::vector<QSize> sizes;
+        for (std::size_t i = 0; i < std::size(kPictures); ++i)
+            sizes.insert(sizes.end(),
+                         {QSize(kIconSide, kIconSide), QSize(2 * kIconSide, 2 * kIconSide)});
+        return KeptPictures(PictureCacheFolder(), QStringLiteral("command-icons"), sizes, [] {
+            std::vector<QImage> drawn;
+            for (const CommandPicture& picture : kPictures)
+                for (int scale : {1, 2})
+                    drawn.push_back(DrawCommandPicture(picture, scale));
+            return drawn;
+        });
+    }();
+    return pictures;
+}
+
+} // namespace
+
 QIcon CommandDrawnIcon(Command c)
 {
     const CommandPicture* picture = PictureOf(c);
     if (!picture)
         return {};
-    return TwoScaleIcon([picture](int scale) {
-        QImage image = BlankIconImage(scale);
-        QPainter p;
-        BeginIconPainter(p, image, scale);
-        picture->paint(p);
-        return image;
-    });
+    const std::size_t at = 2 * std::size_t(picture - kPictures);
+    const std::vector<QImage>& pictures = CommandPictures();
+    return TwoScaleIcon([&](int scale) { return pictures[at + std::size_t(scale - 1)]; });
 }
 
 QIcon CommandIcon(Command c)

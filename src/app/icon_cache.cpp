@@ -14,12 +14,17 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStandardPaths>
+#include <QtEndian>
+
+#include <cstring>
 
 namespace lanqing {
 
 namespace {
 
-const QByteArray kMagic("lanqing palette pictures\n");
+// The pictures are stored as they are, not compressed: a few hundred
+// kilobytes read faster than they inflate.
+const QByteArray kMagic("lanqing palette pictures 2\n");
 // Far more than a palette's pictures take; a larger file is not one of ours.
 constexpr qint64 kMaxCacheBytes = qint64(4) << 20;
 
@@ -35,6 +40,12 @@ QByteArray BuildKey()
         .toUtf8();
 }
 
+// A damaged file is told by this digest of its pictures.
+quint64 Digest(QByteArrayView body)
+{
+    return quint64(qHash(body, 0));
+}
+
 void WritePicture(QDataStream& out, const QImage& image)
 {
     out << qint32(image.format()) << qint32(image.width()) << qint32(image.height());
@@ -43,13 +54,51 @@ void WritePicture(QDataStream& out, const QImage& image)
         out.writeRawData(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
 }
 
+// Reads in place what QDataStream wrote (big-endian numbers, byte blocks
+// after their length), so that the file's bytes are not copied on the way.
+class Cursor
+{
+  public:
+    explicit Cursor(QByteArrayView data) : data_(data) {}
+
+    template <class T> bool Number(T* value)
+    {
+        if (data_.size() - at_ < qsizetype(sizeof(T)))
+            return false;
+        *value = qFromBigEndian<T>(data_.data() + at_);
+        at_ += qsizetype(sizeof(T));
+        return true;
+    }
+    bool Block(QByteArrayView* block)
+    {
+        quint32 size = 0;
+        if (!Number(&size) || size == 0xFFFFFFFFu || data_.size() - at_ < qsizetype(size))
+            return false;
+        *block = data_.sliced(at_, qsizetype(size));
+        at_ += qsizetype(size);
+        return true;
+    }
+    bool Bytes(void* to, qsizetype count)
+    {
+        if (data_.size() - at_ < count)
+            return false;
+        std::memcpy(to, data_.data() + at_, size_t(count));
+        at_ += count;
+        return true;
+    }
+    bool AtEnd() const { return at_ == data_.size(); }
+
+  private:
+    QByteArrayView data_;
+    qsizetype at_ = 0;
+};
+
 // Only null pictures and pictures of the expected size in a 32-bit format
 // are accepted.
-std::optional<QImage> ReadPicture(QDataStream& in, QSize size)
+std::optional<QImage> ReadPicture(Cursor& in, QSize size)
 {
     qint32 format = 0, width = 0, height = 0;
-    in >> format >> width >> height;
-    if (in.status() != QDataStream::Ok)
+    if (!in.Number(&format) || !in.Number(&width) || !in.Number(&height))
         return std::nullopt;
     if (format == QImage::Format_Invalid && width == 0 && height == 0)
         return QImage();
@@ -61,7 +110,7 @@ std::optional<QImage> ReadPicture(QDataStream& in, QSize size)
         return std::nullopt;
     const int rowBytes = size.width() * 4;
     for (int y = 0; y < size.height(); ++y)
-        if (in.readRawData(reinterpret_cast<char*>(image.scanLine(y)), rowBytes) != rowBytes)
+        if (!in.Bytes(image.scanLine(y), rowBytes))
             return std::nullopt;
     return image;
 }
@@ -79,8 +128,7 @@ QByteArray EncodePictures(const std::vector<QImage>& pictures, const QByteArray&
     QByteArray data = kMagic;
     QDataStream head(&data, QIODevice::Append);
     head.setVersion(QDataStream::Qt_6_0);
-    const QByteArray compressed = qCompress(body);
-    head << key << quint16(qChecksum(compressed)) << compressed;
+    head << key << Digest(body) << body;
     return data;
 }
 
@@ -89,20 +137,15 @@ std::optional<std::vector<QImage>> DecodePictures(const QByteArray& data, const 
 {
     if (!data.startsWith(kMagic))
         return std::nullopt;
-    QDataStream head(data.mid(kMagic.size()));
-    head.setVersion(QDataStream::Qt_6_0);
-    QByteArray storedKey, compressed;
-    quint16 checksum = 0;
-    head >> storedKey >> checksum >> compressed;
-    if (head.status() != QDataStream::Ok || !head.atEnd() || storedKey != key ||
-        checksum != qChecksum(compressed))
+    Cursor head(QByteArrayView(data).sliced(kMagic.size()));
+    QByteArrayView storedKey, body;
+    quint64 digest = 0;
+    if (!head.Block(&storedKey) || !head.Number(&digest) || !head.Block(&body) || !head.AtEnd() ||
+        storedKey != key || digest != Digest(body))
         return std::nullopt;
-    const QByteArray body = qUncompress(compressed);
-    QDataStream in(body);
-    in.setVersion(QDataStream::Qt_6_0);
+    Cursor in(body);
     qint32 count = 0;
-    in >> count;
-    if (in.status() != QDataStream::Ok || count != qint32(sizes.size()))
+    if (!in.Number(&count) || count != qint32(sizes.size()))
         return std::nullopt;
     std::vector<QImage> pictures;
     for (const QSize size : sizes) {
@@ -111,7 +154,7 @@ std::optional<std::vector<QImage>> DecodePictures(const QByteArray& data, const 
             return std::nullopt;
         pictures.push_back(std::move(*picture));
     }
-    if (!in.atEnd())
+    if (!in.AtEnd())
         return std::nullopt;
     return pictures;
 }
@@ -134,7 +177,13 @@ std::vector<QImage> KeptPictures(const QString& folder, const QString& name,
     const QByteArray key = BuildKey();
     QFile file(path);
     if (!folder.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxCacheBytes) {
-        if (auto kept = DecodePictures(file.read(kMaxCacheBytes), key, sizes))
+        // Read where the file lies in memory rather than copied out of it.
+        const qint64 size = file.size();
+        const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+        const QByteArray data =
+            mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size)
+                   : file.read(kMaxCacheBytes);
+        if (auto kept = DecodePictures(data, key, sizes))
             return std::move(*kept);
     }
     std::vector<QImage> pictures = draw();

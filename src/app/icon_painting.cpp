@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <utility>
 
 namespace lanqing {
 
@@ -26,7 +27,7 @@ QIcon TwoScaleIcon(const std::function<QImage(int scale)>& draw)
         if (image.isNull())
             continue;
         image.setDevicePixelRatio(scale);
-        icon.addPixmap(QPixmap::fromImage(image));
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return icon;
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace lanqing {
@@ -151,7 +152,7 @@ QIcon AppIcon()
     std::vector<QSize> sizes;
     for (int side : kSides)
         sizes.emplace_back(side, side);
-    const std::vector<QImage> pictures =
+    std::vector<QImage> pictures =
         KeptPictures(PictureCacheFolder(), QStringLiteral("program-icon"), sizes, [&] {
             std::vector<QImage> drawn;
             for (int side : kSides)
@@ -159,8 +160,8 @@ QIcon AppIcon()
             return drawn;
         });
     QIcon icon;
-    for (const QImage& picture : pictures)
-        icon.addPixmap(QPixmap::fromImage(picture));
+    for (QImage& picture : pictures)
+        icon.addPixmap(QPixmap::fromImage(std::move(picture)));
     return icon;
 }
 
