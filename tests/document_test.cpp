@@ -378,4 +378,19 @@ TEST(DocumentFiles, APictureFillingTheCanvasStaysItsOwnAfterDrawing)
         EXPECT_EQ(raw(97, 0), 0xFFFF0000u) << "Undo brings back the picture";
         EXPECT_EQ(CountNonWhite(editor.CanvasImage()), 600 * 220);
     }
+
+    // What a file says beside its pixels stays with the file.
+    QImage marked(600, 220, QImage::Format_RGB32);
+    marked.fill(Qt::blue);
+    marked.setDevicePixelRatio(2);
+    marked.setOffset(QPoint(5, 7));
+    marked.setText(QStringLiteral("Description"), QStringLiteral("from the file"));
+    Editor editor;
+    QString error;
+    ASSERT_TRUE(editor.OpenPicture(marked, &error)) << error.toStdString();
+    const QImage& canvas = editor.CanvasImage();
+    EXPECT_EQ(canvas.pixel(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(canvas.devicePixelRatio(), 1.0);
+    EXPECT_TRUE(canvas.offset().isNull());
+    EXPECT_TRUE(canvas.textKeys().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "raster/canvas.h"
 #include "raster/canvas_detail.h"
 
+#include <QColorSpace>
 #include <QPainter>
 
 #include <algorithm>
@@ -314,6 +315,11 @@ bool Canvas::TakePicture(const QImage& picture)
     if (scale_ != 1 || picture.format() != QImage::Format_RGB32 ||
         !SizeAllowed(picture.width(), picture.height()) || picture.width() < kMinSide ||
         picture.height() < kMinSide)
+        return false;
+    // What a file says beside its pixels (a density ratio, an offset, text,
+    // a colour space) is not the canvas's: such a picture is copied.
+    if (picture.devicePixelRatio() != 1 || !picture.offset().isNull() ||
+        !picture.textKeys().isEmpty() || picture.colorSpace().isValid())
         return false;
     // A 32-bit picture from elsewhere may carry alpha below opaque, which
     // a copy onto the canvas would have made opaque. The picture last found
