@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -324,10 +325,10 @@ bool Canvas::TakePicture(const QImage& picture)
     // A 32-bit picture from elsewhere may carry alpha below opaque, which
     // a copy onto the canvas would have made opaque. The picture last found
     // opaque is known by its key, which any write to it changes.
-    static thread_local qint64 lastOpaque = 0;
-    if (picture.cacheKey() != lastOpaque && !Opaque(picture))
+    static std::atomic<qint64> lastOpaque = 0;
+    if (picture.cacheKey() != lastOpaque.load(std::memory_order_relaxed) && !Opaque(picture))
         return false;
-    lastOpaque = picture.cacheKey();
+    lastOpaque.store(picture.cacheKey(), std::memory_order_relaxed);
     image_ = picture;
     image_.setDotsPerMeterX(kDotsPerMeter96);
     image_.setDotsPerMeterY(kDotsPerMeter96);
