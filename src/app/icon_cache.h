@@ -12,11 +12,11 @@
 
 namespace lanqing {
 
-// Drawing the palette pictures in code is a large part of start-up, so they
-// are kept on disk between runs: one small file for each palette in the
-// platform's cache folder, valid only for the program that wrote it (its
-// version, size and time of its build). A file that is missing, damaged or
-// from another build is ignored and written anew.
+// Drawing the palette, command and program pictures in code is a large part
+// of start-up, so they are kept on disk between runs: one file for each set
+// in the platform's cache folder, valid only for the program that wrote it
+// (its version, size and time of its build). A file that is missing, damaged
+// or from another build is ignored and written anew.
 
 // The pictures of the set `name` in `folder`, each of its size in `sizes` or
 // null; drawn by `draw` and kept when the folder holds no valid copy.
