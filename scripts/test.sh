@@ -14,6 +14,13 @@ if [ "${1:-}" = "--sanitize" ]; then
         -DLANQING_BENCH=OFF -DLANQING_TOOLS=OFF >/dev/null
     cmake --build build-asan -j "$(nproc)"
     . ./scripts/sanitizer_env.sh
+    # The leak checker of the compiler's runtime walks dynamically allocated
+    # thread-local storage at exit, and on this glibc it can read a garbage
+    # entry there and stop ("Tracer caught signal 11") in a test binary that
+    # loaded Qt's image plug-ins. Thread-local storage is not taken as a root
+    # for the tests: that can only add reports, never hide a leak, and the one
+    # it adds (glib's per-thread data) is suppressed.
+    export LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0"
     exec ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 600
 fi
 ./scripts/build.sh
