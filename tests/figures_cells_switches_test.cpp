@@ -150,7 +150,7 @@ TEST(CellsSwitchesFigures, PicturesMirrorLeftwardAndIgnoreTheVerticalDirection)
 
 // The canvas parts take the user's colour and pen; the blades are smooth
 // lines and stay black. No figure changes the pen.
-TEST(CellsSwitchesFigures, CanvasPartsTakeTheUserColourBladesStayBlack)
+TEST(CellsSwitchesFigures, EveryPartTakesTheUserColourTheSmoothBladesToo)
 {
     for (int tool = 76; tool <= 80; ++tool) {
         Editor editor;
@@ -169,7 +169,7 @@ TEST(CellsSwitchesFigures, CanvasPartsTakeTheUserColourBladesStayBlack)
             }
         EXPECT_GT(red, 0) << tool;
         if (tool >= 79)
-            EXPECT_EQ(PixelAt(img, tool == 79 ? 190 : 220, 80), kBlack) << tool;
+            EXPECT_EQ(PixelAt(img, tool == 79 ? 190 : 220, 80), kRed) << tool;
         else
             EXPECT_EQ(grey, 0) << tool;
         const Canvas& c = editor.ws().canvas;

@@ -249,14 +249,14 @@ TEST(CircuitFigures, BoxFiguresLookTheSameFromEveryCorner)
     }
 }
 
-TEST(CircuitFigures, CanvasPartsTakeTheUserColourSmoothPartsStayBlack)
+TEST(CircuitFigures, CanvasAndSmoothPartsTakeTheUserColour)
 {
     constexpr Colour kRed = 0x000000FF;
     struct Case
     {
         int tool;
         Pt from, to;
-        std::vector<QPoint> red, black;
+        std::vector<QPoint> canvas, smooth; // parts drawn either way
     };
     const Case cases[] = {
         {52, {100, 100}, {130, 140}, {{100, 100}, {65, 65}}, {{50, 100}, {150, 100}}},
@@ -272,10 +272,10 @@ TEST(CircuitFigures, CanvasPartsTakeTheUserColourSmoothPartsStayBlack)
         editor.PickColour(kRed);
         editor.ChooseTool(c.tool);
         editor.Drag(c.from, c.to);
-        for (const QPoint& p : c.red)
+        for (const QPoint& p : c.canvas)
             EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
-        for (const QPoint& p : c.black)
-            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kBlack) << c.tool;
+        for (const QPoint& p : c.smooth)
+            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
     }
 }
 

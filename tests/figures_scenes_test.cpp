@@ -332,13 +332,13 @@ TEST(TickerTape, CountsAreHeldAtAHundredThousandDots)
     EXPECT_GE(runs[0].first + runs[0].second, 205) << "down to the tape's end";
 }
 
-TEST(SceneFigures, CanvasPartsTakeTheUserColourTheEscalatorSlopeStaysBlack)
+TEST(SceneFigures, CanvasAndSmoothPartsTakeTheUserColourTheEscalatorSlopeToo)
 {
     struct Case
     {
         int tool;
         Pt from, to;
-        std::vector<QPoint> red, black;
+        std::vector<QPoint> canvas, smooth; // parts drawn either way
     };
     const Case cases[] = {
         {152, {100, 50}, {220, 110}, {{110, 50}, {120, 55}, {160, 80}}, {{220, 110}, {150, 75}}},
@@ -353,10 +353,10 @@ TEST(SceneFigures, CanvasPartsTakeTheUserColourTheEscalatorSlopeStaysBlack)
         editor.PickColour(kRed);
         editor.ChooseTool(c.tool);
         editor.Drag(c.from, c.to);
-        for (const QPoint& p : c.red)
+        for (const QPoint& p : c.canvas)
             EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
-        for (const QPoint& p : c.black)
-            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kBlack) << c.tool;
+        for (const QPoint& p : c.smooth)
+            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
     }
 }
 

@@ -44,10 +44,12 @@ void DrawSelectionFrame(Figure& f)
 }
 
 // One smooth piece from the previous pointer position; the anchor then moves
-// on, so the next call continues from here.
+// on, so the next call continues from here, and so does a dashed pattern.
 void DrawFreehand(Figure& f)
 {
+    f.dash.along = f.state.FreehandAlong;
     f.SmoothLine(f.Start(), f.End());
+    f.state.FreehandAlong = f.dash.along;
     f.state.StartX = f.state.EndX;
     f.state.StartY = f.state.EndY;
 }
@@ -132,21 +134,15 @@ void DrawSineWave(Figure& f)
     auto offCanvas = [&](float y0, float y1) {
         return !(std::max(y0, y1) + 2.0 >= 0 && std::min(y0, y1) - 2.0 <= height);
     };
-    if (f.canvas.DrawStyle == 0) {
-        StepLoop(xl, xr - 1, 1, -3, width + 2, [&](float x) {
-            const float next = x + 1;
-            const float y0 = y(x);
-            const float y1 = y(next);
-            if (!offCanvas(y0, y1))
-                f.SmoothLine({x, y0}, {next, y1});
-        });
-    } else {
-        StepLoop(xl, xr, 2, -3, width + 2, [&](float x) {
-            const float y0 = y(x);
-            if (!offCanvas(y0, y0))
-                f.SmoothPoint({x, y0});
-        });
-    }
+    // Pieces a pixel long in every style: a dashed pen's pattern runs on
+    // from piece to piece.
+    StepLoop(xl, xr - 1, 1, -3, width + 2, [&](float x) {
+        const float next = x + 1;
+        const float y0 = y(x);
+        const float y1 = y(next);
+        if (!offCanvas(y0, y1))
+            f.SmoothLine({x, y0}, {next, y1});
+    });
 }
 
 // Head at the pointer: two 10-pixel barbs 15 degrees off the shaft; a vertical

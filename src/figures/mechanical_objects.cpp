@@ -95,7 +95,7 @@ constexpr double kSpringSampleBudget = 200000;
 // `along` and `across` are the drag's extent along and across the spring.
 float AffordablePeriods(const Figure& f, float n, double along, double across, double extent)
 {
-    const double spacing = f.state.PenStyle + 1.0;
+    const double spacing = SmoothSpacing(f.state.PenStyle);
     const double passes = std::max<int>(f.state.PenWidth, 1);
     const double perPeriod = 2 * (std::fabs(across) / spacing + 1) * passes;
     const double shown = std::min(std::fabs(along), extent + 6);

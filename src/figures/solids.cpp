@@ -7,8 +7,8 @@ namespace lanqing {
 
 namespace {
 
-// Hidden edges are dotted. Smooth ones switch the kernel's spacing and then
-// take the user's style back from the canvas.
+// Hidden edges are dotted. Smooth ones switch the smooth pen to dots and
+// then take the user's style back from the canvas.
 template <typename Draw> void SmoothDotted(Figure& f, Draw draw)
 {
     f.state.PenStyle = 2;

@@ -49,8 +49,10 @@ void CanvasPress(Workspace& ws, MouseButton button, float x, float y)
     }
     s.IsDrawing = true;
     EndSelectionByCanvasPress(ws);
-    if (s.CurrentTool == kFreehandTool)
+    if (s.CurrentTool == kFreehandTool) {
         ws.canvas.Point({x, y});
+        s.FreehandAlong = 0;
+    }
 }
 
 void CanvasMove(Workspace& ws, float x, float y)
