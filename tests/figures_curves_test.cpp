@@ -113,7 +113,6 @@ TEST(CurveFigures, DegenerateDragsLeaveTheCanvasWhite)
         {{104}, {100, 100}, {101.5f, 150}, "parabola narrower than 2"},
         {{105}, {100, 100}, {150, 98.5f}, "parabola shorter than 2"},
         {{106}, {100, 100}, {150, 100.5f}, "hyperbola less than a pixel high"},
-        {{107}, {100, 100}, {150, 150}, "helix on a square drag"},
         {{107}, {100, 100}, {104, 150}, "helix narrower than 5"},
         {{108}, {100, 100}, {150, 100}, "vertical wave without height"},
         {{117}, {100, 100}, {102, 102}, "spiral shorter than 3"},

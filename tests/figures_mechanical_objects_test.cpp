@@ -68,7 +68,6 @@ const DragCase kNothing[] = {
     {37, {100, 100}, {100, 150}, nullptr, {}, {}, {}, "boat without width"},
     {37, {100, 100}, {50, 100}, nullptr, {}, {}, {}, "boat without height"},
     {38, {100, 100}, {150, 110}, "50", {}, {}, {}, "spring with as many periods as pixels"},
-    {38, {100, 100}, {60, 140}, nullptr, {}, {}, {}, "spring at exactly 45 degrees"},
     {40, {100, 100}, {200, 100}, nullptr, {}, {}, {}, "track without height"},
     {42, {100, 100}, {200, 100}, nullptr, {}, {}, {}, "inclined conveyor lying flat"},
     {42, {100, 100}, {100, 40}, nullptr, {}, {}, {}, "inclined conveyor standing upright"},

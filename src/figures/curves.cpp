@@ -130,7 +130,7 @@ void DrawHyperbola(Figure& f)
 void DrawHelix(Figure& f)
 {
     const double adx = std::fabs(f.DX()), ady = std::fabs(f.DY());
-    if (!(adx >= 5 && ady >= 5) || adx == ady)
+    if (!(adx >= 5 && ady >= 5))
         return;
     Canvas& canvas = f.canvas;
     const double n = std::clamp(f.SP(), -kMaxHelixTurns, kMaxHelixTurns);

@@ -44,12 +44,10 @@ void DrawSelectionFrame(Figure& f)
 }
 
 // One smooth piece from the previous pointer position; the anchor then moves
-// on, so the next call continues from here, and so does a dashed pattern.
+// on, so the next call continues from here.
 void DrawFreehand(Figure& f)
 {
-    f.dash.along = f.state.FreehandAlong;
     f.SmoothLine(f.Start(), f.End());
-    f.state.FreehandAlong = f.dash.along;
     f.state.StartX = f.state.EndX;
     f.state.StartY = f.state.EndY;
 }
@@ -169,7 +167,7 @@ void DrawArrow(Figure& f)
 }
 
 // A wall, floor, ceiling or mirror with short 45-degree hatches on the side
-// the drag leans to, spaced by the drag's smaller extent.
+// the drag leans to (a square drag lies), spaced by the drag's smaller extent.
 void DrawHatchedSurface(Figure& f)
 {
     Canvas& c = f.canvas;
@@ -185,7 +183,7 @@ void DrawHatchedSurface(Figure& f)
         StepLoop(f.Top() + 5, f.Bottom(), adx, -(adx + reach), c.Height() + reach, [&](float y) {
             c.LineBy({f.StartX(), y}, {f.DX(), adx});
         });
-    } else if (adx > ady) {
+    } else if (adx >= ady && adx > 0) {
         c.Line(f.Start(), {f.EndX(), f.StartY()});
         if (f.DY() == 0)
             return;

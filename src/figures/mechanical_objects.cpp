@@ -112,7 +112,7 @@ void DrawZigzagSpring(Figure& f)
     const float n = static_cast<float>(f.SP());
     const double dx = f.DX(), dy = f.DY();
     const float sx = f.StartX(), sy = f.StartY(), ex = f.EndX(), ey = f.EndY();
-    if (std::fabs(dx) > std::fabs(dy) && n < std::fabs(dx)) {
+    if (std::fabs(dx) >= std::fabs(dy) && n < std::fabs(dx)) {
         const double width = f.canvas.Width();
         const float hx = static_cast<float>(dx / AffordablePeriods(f, n, dx, dy, width) / 2);
         Zigzag(f, sx, ex, hx, static_cast<float>(width), [&](float x, bool atEnd) {

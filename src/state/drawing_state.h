@@ -28,9 +28,6 @@ struct DrawingState
 
     std::int16_t PenStyle = 0;
     std::int16_t PenWidth = 1; // start-up sets 1
-    // How far a freehand stroke has gone, in canvas pixels, so that a dashed
-    // pen's pattern runs on from piece to piece; each press starts it at 0.
-    double FreehandAlong = 0;
 
     bool BlockLifted = false;
     bool BlockMoved = false;
