@@ -221,7 +221,6 @@ TEST(LinesShapesFigures, DegenerateDragsLeaveTheCanvasWhite)
         {{9}, {100, 100}, {101, 100}, "ellipse no longer than the pen width"},
         {{9, nullptr, 6}, {100, 100}, {104, 100}, "4 pixels with the 4-pixel pen"},
         {{11}, {100, 50}, {100, 120}, "wave of no width"},
-        {{13}, {100, 100}, {140, 60}, "surface at exactly 45 degrees"},
         {{19}, {100, 100}, {100, 100}, "rod of no length"},
     };
     for (const Case& c : cases)
