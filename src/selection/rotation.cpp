@@ -278,7 +278,7 @@ void CommitRotation(Workspace& ws)
         canvas.AddDamage(white);
         canvas.AddDamage(area);
     } else {
-        canvas.RestoreWhole(backup);
+        RestoreFromBackup(ws);
         if (!ws.state.BlockLifted)
             PaintWhite(canvas, first);
         AndInto(canvas, sel.Rot, r.left(), r.top(), r.width(), r.height());
@@ -293,7 +293,6 @@ bool TurnBlock(Workspace& ws, int degrees)
     const int side = ws.selection.RotSide;
     if (!Canvas::SizeAllowed(side, side))
         return false;
-    RememberBeforeBlockAction(ws);
     ws.state.RotationAngle += degrees;
     RenderRotation(ws);
     CommitRotation(ws);
@@ -308,9 +307,8 @@ void FlipBlock(Workspace& ws, bool horizontal)
     SelectionState& sel = ws.selection;
     if (!sel.FrameVisible)
         return;
-    RememberBeforeBlockAction(ws);
     const QRect r = BlockRect(sel);
-    ws.canvas.RestoreWhole(ws.Img_Copy);
+    RestoreFromBackup(ws);
     PaintWhite(ws.canvas, r);
     sel.IMG_Select = sel.IMG_Select.mirrored(horizontal, !horizontal);
     AndInto(ws.canvas, sel.IMG_Select, r.left(), r.top(), r.width(), r.height());
