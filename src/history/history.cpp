@@ -15,31 +15,55 @@ const QRgb* Row(const QImage& image, int y)
     return reinterpret_cast<const QRgb*>(image.constScanLine(y));
 }
 
-// The pixels of `area` that differ between the last step's state and the
-// canvas, as their bounding rectangle.
+// Widens [left, right] to the pixels x in [from, to] where now[x - from]
+// differs from was[x - from]; true when any does.
+bool DiffRun(const QRgb* now, const QRgb* was, int from, int to, int* left, int* right)
+{
+    int first = 0, last = to - from;
+    while (first <= last && ((now[first] ^ was[first]) & 0xFFFFFFu) == 0)
+        ++first;
+    if (first > last)
+        return false;
+    while (((now[last] ^ was[last]) & 0xFFFFFFu) == 0)
+        --last;
+    *left = std::min(*left, from + first);
+    *right = std::max(*right, from + last);
+    return true;
+}
+
+// The pixels of `area` that differ between the last step's state (the
+// backup, the patch over it) and the canvas, as their bounding rectangle.
 QRect DiffBox(const Workspace& ws, const QRect& area)
 {
     if (area.isEmpty())
         return {};
     const QImage& canvas = ws.canvas.Image();
-    const bool patched = area.intersects(ws.BackupPatchRect);
-    const QImage before = patched ? CommittedPixels(ws, area) : QImage();
+    const QRect& p = ws.BackupPatchRect;
     int left = area.right() + 1, right = area.left() - 1, top = -1, bottom = -1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb* now = Row(canvas, y) + area.left();
-        const QRgb* was = patched ? Row(before, y - area.top()) : Row(ws.Img_Copy, y) + area.left();
-        int first = 0, last = area.width() - 1;
-        while (first <= last && ((now[first] ^ was[first]) & 0xFFFFFFu) == 0)
-            ++first;
-        if (first > last)
-            continue;
-        while (((now[last] ^ was[last]) & 0xFFFFFFu) == 0)
-            --last;
-        left = std::min(left, area.left() + first);
-        right = std::max(right, area.left() + last);
-        if (top < 0)
-            top = y;
-        bottom = y;
+        bool differs = false;
+        const QRgb* now = Row(canvas, y);
+        const QRgb* backup = Row(ws.Img_Copy, y);
+        if (y < p.top() || y > p.bottom() || area.right() < p.left() || area.left() > p.right()) {
+            differs = DiffRun(now + area.left(), backup + area.left(), area.left(), area.right(),
+                              &left, &right);
+        } else {
+            const QRgb* patch = Row(ws.BackupPatch, y - p.top());
+            const int a = area.left(), b = std::min(area.right(), p.left() - 1);
+            const int c = std::max(area.left(), p.left()), d = std::min(area.right(), p.right());
+            const int e = std::max(area.left(), p.right() + 1), f = area.right();
+            if (a <= b)
+                differs |= DiffRun(now + a, backup + a, a, b, &left, &right);
+            if (c <= d)
+                differs |= DiffRun(now + c, patch + (c - p.left()), c, d, &left, &right);
+            if (e <= f)
+                differs |= DiffRun(now + e, backup + e, e, f, &left, &right);
+        }
+        if (differs) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
     }
     return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -96,7 +120,7 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
         bytes_ += last->Bytes();
         if (saved_ == AbsolutePosition())
             saved_ = -1;
-        SettleBackup(ws, r);
+        SettleBackup(ws, r, last->after);
         ws.state.ImageChanged = true;
         return true;
     }
@@ -124,7 +148,7 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
     steps_.push_back(std::move(step));
     ++position_;
     DropBeyondBudget();
-    SettleBackup(ws, steps_.back().rectAfter);
+    SettleBackup(ws, steps_.back().rectAfter, steps_.back().after);
     ws.state.ImageChanged = AbsolutePosition() != saved_;
     return true;
 }

@@ -273,10 +273,17 @@ void CommitRotation(Workspace& ws)
         const QRect area = QRect(r.left(), r.top(), std::min(r.width(), sel.Rot.width()),
                                  std::min(r.height(), sel.Rot.height()))
                                .intersected(whole);
+        NoteCanvasWrites(ws);
+        const QRect stale = ws.BackupStale;
         canvas.RestoreWhole(ComposeTurn(backup, white, sel.Rot, area, r.topLeft()));
         canvas.Current = corner;
         canvas.AddDamage(white);
         canvas.AddDamage(area);
+        // The composed bitmap is the backup but for these two rectangles:
+        // the history and the next restore need look nowhere else.
+        canvas.TakeWritten();
+        ws.BackupStale = white.united(area);
+        ws.Uncommitted |= stale.united(ws.BackupStale);
     } else {
         RestoreFromBackup(ws);
         if (!ws.state.BlockLifted)

@@ -104,6 +104,9 @@ void RestoreFromBackup(Workspace& ws)
 
 QImage CommittedPixels(const Workspace& ws, const QRect& r)
 {
+    // The patch as it is: shared, not copied (a block turned again and again).
+    if (r == ws.BackupPatchRect && !r.isEmpty())
+        return ws.BackupPatch;
     QImage out(r.size(), QImage::Format_RGB32);
     out.fill(0xFFFFFFFFu);
     const QRect inside = r.intersected(ws.Img_Copy.rect());
@@ -128,7 +131,7 @@ QSize CommittedSize(const Workspace& ws)
 
 // A held backup keeps what the block redraws from: the new state goes into
 // the patch. Otherwise the backup takes the canvas where either changed.
-void SettleBackup(Workspace& ws, const QRect& changed)
+void SettleBackup(Workspace& ws, const QRect& changed, const QImage& changedPixels)
 {
     ws.Uncommitted = QRect();
     if (!ws.BackupHeld) {
@@ -145,7 +148,10 @@ void SettleBackup(Workspace& ws, const QRect& changed)
         ws.BackupStale = ws.BackupStale.intersected(fitted.rect());
     }
     const QRect area = ws.BackupPatchRect.united(changed).intersected(ws.Img_Copy.rect());
-    ws.BackupPatch = area.isEmpty() ? QImage() : ws.canvas.Image().copy(area);
+    if (area == changed && changedPixels.size() == changed.size())
+        ws.BackupPatch = changedPixels; // the step's own picture, shared
+    else
+        ws.BackupPatch = area.isEmpty() ? QImage() : ws.canvas.Image().copy(area);
     ws.BackupPatchRect = area;
 }
 

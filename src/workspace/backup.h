@@ -35,8 +35,9 @@ QImage CommittedPixels(const Workspace& ws, const QRect& r);
 // The bitmap size of the last step's state.
 QSize CommittedSize(const Workspace& ws);
 // A step was made: the canvas is the last step's state. `changed` is the
-// bitmap rectangle it changed.
-void SettleBackup(Workspace& ws, const QRect& changed);
+// bitmap rectangle it changed, `changedPixels` the canvas's pixels there
+// when at hand.
+void SettleBackup(Workspace& ws, const QRect& changed, const QImage& changedPixels = QImage());
 
 // Copies the rectangle `r` of `from` into `to` at the same place (both 32-bit).
 void CopyPixels(const QImage& from, QImage& to, const QRect& r);
