@@ -177,7 +177,7 @@ TEST(BatchMode, OpenGrowsTheCanvasToHoldTheWholePictureAndSaveKeepsIt)
         << error.toStdString();
     EXPECT_TRUE(SamePixels(runner.editor().CanvasImage(), picture));
     EXPECT_TRUE(SamePixels(QImage(saved, "BMP"), picture)) << "nothing of the file is lost";
-    EXPECT_TRUE(runner.editor().ws().state.ImageChanged);
+    EXPECT_FALSE(runner.editor().ws().state.ImageChanged) << "opened, then saved";
 }
 
 TEST(BatchMode, LabelWritesTheRestOfTheLineBelowAndRightOfItsAnchor)
@@ -287,8 +287,9 @@ TEST(BatchMode, CommandsThatAreNotPossibleNowStopTheRun)
         {QStringLiteral("tool 3\npress 5 5\ntext-symbol 45\n"), 3, "0-44"},
         {QStringLiteral("key Space\n"), 1, "needs one key"},
         {QStringLiteral("answer maybe\n"), 1, "yes, no or cancel"},
-        {QStringLiteral("open %1\nnew\n").arg(box), 2, "no answer"},
-        {QStringLiteral("open %1\nanswer yes\nnew\n").arg(box), 3, "save dialog has no file"},
+        {QStringLiteral("open %1\ntool 7\ndrag 1 1 9 9\nnew\n").arg(box), 4, "no answer"},
+        {QStringLiteral("open %1\ntool 7\ndrag 1 1 9 9\nanswer yes\nnew\n").arg(box), 5,
+         "save dialog has no file"},
         {QStringLiteral("open-image\n"), 1, "open dialog has no file"},
         {QStringLiteral("save-as /proc/none/x.bmp\nsave-image\n"), 2, "/proc/none/x.bmp"},
     };

@@ -106,7 +106,7 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          {Answer::Yes},
          "s.bmp",
          nullptr,
-         true,
+         false,
          CanvasAfter::Kept,
          "save",
          0},
@@ -126,7 +126,7 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          {},
          nullptr,
          "p.bmp",
-         true,
+         false,
          CanvasAfter::Picture,
          "open",
          1},
@@ -156,7 +156,7 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          {Answer::Yes},
          "s.bmp",
          "p.bmp",
-         true,
+         false,
          CanvasAfter::Picture,
          "open",
          1},
@@ -181,14 +181,23 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          "start",
          1},
         {"save", false, Op::Save, {}, "s.bmp", nullptr, false, CanvasAfter::Kept, "save", 0},
-        {"save, changed", true, Op::Save, {}, "s.bmp", nullptr, true, CanvasAfter::Kept, "save", 0},
+        {"save, changed",
+         true,
+         Op::Save,
+         {},
+         "s.bmp",
+         nullptr,
+         false,
+         CanvasAfter::Kept,
+         "save",
+         0},
         {"save cancelled",
          false,
          Op::Save,
          {},
          nullptr,
          nullptr,
-         true,
+         false,
          CanvasAfter::Kept,
          "start",
          0},
@@ -207,6 +216,7 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
         Editor editor(&questions);
         Workspace& ws = editor.ws();
         ws.canvas.FilledBox({100, 100}, {109, 109}); // a drawing, changed or not
+        editor.CanvasFocusGained();                  // a step of the history
         ws.state.ImageChanged = c.changedBefore;
 
         if (c.op == Op::New)

@@ -386,7 +386,7 @@ TEST_F(MainWindow, APictureNamedAtStartOpensAsOpenWouldOrSaysWhyNot)
     window.OpenAtStart(path);
     EXPECT_TRUE(questions.errors.isEmpty());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("※岚青※～～") + path);
-    EXPECT_TRUE(ws.state.ImageChanged);
+    EXPECT_FALSE(ws.state.ImageChanged) << "a fresh open is unchanged";
     EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220));
     EXPECT_EQ(editor.CanvasImage().pixel(699, 99), QColor(Qt::blue).rgb());
 

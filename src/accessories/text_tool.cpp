@@ -1,5 +1,6 @@
 #include "accessories/text_tool.h"
 
+#include "workspace/backup.h"
 #include "workspace/picker.h"
 #include "workspace/workspace.h"
 
@@ -21,12 +22,6 @@ constexpr char16_t kSymbols[45] = {
 bool Shown(const Workspace& ws)
 {
     return ws.text.Window == TextWindowState::Shown;
-}
-
-void RestoreFromBackup(Workspace& ws)
-{
-    if (!ws.Img_Copy.isNull())
-        ws.canvas.RestoreRegion(ws.Img_Copy, ws.canvas.Image().rect());
 }
 
 void WriteText(Workspace& ws)

@@ -59,7 +59,6 @@ std::optional<QString> ScriptedQuestions::AskSaveFileName()
 BatchRunner::BatchRunner(bool replay) : editor_(&questions_)
 {
     editor_.SetRecording(!replay);
-    editor_.ws().WritesUndoFile = !replay;
     editor_.SetReplayers(&ScriptReplayers());
 }
 

@@ -20,9 +20,6 @@ NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
     if (answer == Answer::Yes)
         return SaveImage(ws, questions) ? NewImageOutcome::Saved : NewImageOutcome::NotSaved;
     ws.canvas.Clear();
-    // An open text window redraws from the backup: it must not bring back
-    // the picture just thrown away.
-    ws.Img_Copy = ws.canvas.Image();
     ws.state.ImageChanged = false;
     ws.caption = kCaptionPrefix + QStringLiteral("新建图像");
     ws.selection.FrameVisible = false;
@@ -107,10 +104,9 @@ bool PlacePicture(Workspace& ws, const QImage& picture, const QString& name, QSt
             ws.canvas.ReplaceWith(ws.canvas.Enlarged(picture));
         }
     }
-    // The text window and block moves redraw from the backup, and a block
-    // still selected belongs to the picture replaced: both would put the old
-    // picture back over the one just opened.
-    ws.Img_Copy = ws.canvas.Image();
+    // A block still selected belongs to the picture replaced. (The editor
+    // brings the backup up to date, so that the text window and block moves
+    // do not put the old picture back.)
     ws.selection.FrameVisible = false;
     ws.caption = kCaptionPrefix + name;
     ws.state.ImageChanged = true;
