@@ -53,8 +53,10 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Whatever the program keeps in its cache folder stays out of the user's.
-    QTemporaryDir cache;
+    QTemporaryDir cache, state;
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    // And the recovery files out of the user's state folder.
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

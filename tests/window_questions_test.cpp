@@ -133,7 +133,8 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
     questions.AskOpenFileName();
     EXPECT_EQ(seen.folder, docs.filePath(QStringLiteral("sub"))) << "the open dialog too";
     EXPECT_EQ(seen.filters.mid(4),
-              QStringList({QStringLiteral("PNG图像 (*.png)"), QStringLiteral("GIF图像 (*.gif)")}));
+              QStringList({QStringLiteral("PNG图像 (*.png)"), QStringLiteral("GIF图像 (*.gif)"),
+                           QStringLiteral("岚青图稿 (*.lqs)")}));
 
     RememberFileFolder(docs.filePath(QStringLiteral("gone/x.bmp")));
     EXPECT_EQ(LastFileFolder(), QString()) << "a folder that is gone is not offered";

@@ -9,8 +9,11 @@
 #include "app/picker_window.h"
 #include "app/text_window.h"
 #include "app/work_panel.h"
+#include "batch/drawing_files.h"
 #include "batch/replay.h"
 #include "platform/shell.h"
+#include "recovery/journal.h"
+#include "recovery/recovery_offer.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -36,6 +39,7 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
       editor_(questions_, clipboard ? clipboard : &ownClipboard_)
 {
     editor_.SetReplayers(&ScriptReplayers());
+    editor_.SetDrawingPlayer(&ScriptDrawings());
     setWindowTitle(editor_.ws().caption);
     setWindowIcon(AppIcon());
 
@@ -57,6 +61,7 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
             SyncTextWindow();
     });
     connect(&editor_, &Editor::stateChanged, this, &ImageDraw::Sync);
+    connect(&editor_, &Editor::drawingReplaced, this, &ImageDraw::SyncAfterToolChoice);
     connect(&editor_, &Editor::popupMenuRequested, this, [this](float x, float y) {
         const QPoint at(static_cast<int>(x), static_cast<int>(y));
         pm_->popup(work_->Frame()->Canvas()->mapToGlobal(at));
@@ -81,6 +86,8 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
 
 ImageDraw::~ImageDraw()
 {
+    // A clean exit: the recovery file goes.
+    journal_.reset();
     // The child widgets outlive the editor member; nothing may reach it from here on.
     shuttingDown_ = true;
     disconnect(&editor_, nullptr, nullptr, nullptr);
@@ -94,6 +101,12 @@ void ImageDraw::OpenAtStart(const QString& path)
     QString error;
     if (!editor_.OpenFile(path, &error))
         questions_->ShowError(error);
+}
+
+void ImageDraw::StartRecovery(const QString& folder)
+{
+    journal_ = std::make_unique<RecoveryJournal>(editor_, folder);
+    OfferRecovery(folder, editor_, *questions_, ScriptDrawings(), *journal_);
 }
 
 void ImageDraw::BuildPopupMenu()

@@ -1,12 +1,14 @@
 #include "app/window_questions.h"
 
 #include "document/files.h"
+#include "recovery/recovery_file.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 
 namespace lanqing {
@@ -101,6 +103,19 @@ std::optional<SaveTarget> WindowQuestions::AskSaveTarget()
     if (!name)
         return std::nullopt;
     return SaveTargetFor(*name, filter);
+}
+
+// Only the two answers: Esc and the title-bar close do nothing, for the
+// drawing is either wanted back or not.
+RecoveryAnswer WindowQuestions::AskRecover(const QDateTime& when)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("岚青"), RecoveryQuestion(when),
+                    QMessageBox::NoButton, window_);
+    QPushButton* recover = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("放弃"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.exec();
+    return box.clickedButton() == recover ? RecoveryAnswer::Recover : RecoveryAnswer::Discard;
 }
 
 void WindowQuestions::ShowError(const QString& message)

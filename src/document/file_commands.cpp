@@ -10,7 +10,17 @@
 
 namespace lanqing {
 
-NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
+namespace {
+
+// A save that only the editor can make, asked of a core that cannot.
+QString NotSaved(const QString& path)
+{
+    return QStringLiteral("无法保存文件“%1”。").arg(path);
+}
+
+} // namespace
+
+NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions, const EditorSavers& savers)
 {
     if (!ws.state.ImageChanged)
         return NewImageOutcome::Unchanged;
@@ -18,7 +28,8 @@ NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
     if (answer == Answer::Cancel)
         return NewImageOutcome::Cancelled;
     if (answer == Answer::Yes)
-        return SaveImage(ws, questions) ? NewImageOutcome::Saved : NewImageOutcome::NotSaved;
+        return SaveImage(ws, questions, savers) ? NewImageOutcome::Saved
+                                                : NewImageOutcome::NotSaved;
     ws.canvas.Clear();
     ws.state.ImageChanged = false;
     ws.caption = kCaptionPrefix + QStringLiteral("新建图像");
@@ -26,9 +37,10 @@ NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
     return NewImageOutcome::Discarded;
 }
 
-bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutcome, QImage* loaded)
+bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutcome, QImage* loaded,
+               const DrawingOpener& openDrawing, const EditorSavers& savers)
 {
-    const NewImageOutcome outcome = NewImage(ws, questions);
+    const NewImageOutcome outcome = NewImage(ws, questions, savers);
     if (newOutcome)
         *newOutcome = outcome;
     if (outcome == NewImageOutcome::NotSaved || outcome == NewImageOutcome::Cancelled)
@@ -39,14 +51,15 @@ bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutc
     if (!path)
         return false;
     QString error;
-    if (!OpenPictureFile(ws, *path, &error, loaded)) {
+    const bool opened = openDrawing && IsDrawingFile(*path)
+                            ? openDrawing(*path, &error)
+                            : OpenPictureFile(ws, *path, &error, loaded);
+    if (!opened)
         questions->ShowError(error);
-        return false;
-    }
-    return true;
+    return opened;
 }
 
-bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled)
+bool SaveImage(Workspace& ws, UserQuestions* questions, const EditorSavers& savers)
 {
     const std::optional<SaveTarget> target =
         questions ? questions->AskSaveTarget() : std::optional<SaveTarget>();
@@ -55,11 +68,13 @@ bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveS
         return false;
     }
     QString error;
-    if (target->scale > 1) {
-        if (saveScaled && saveScaled(target->path, target->scale, &error))
-            return true;
-        questions->ShowError(error);
-        return false;
+    if (target->scale > 1 || target->format == PictureFormat::Drawing) {
+        const bool saved = target->scale > 1
+                               ? savers.scaled && savers.scaled(target->path, target->scale, &error)
+                               : savers.drawing && savers.drawing(target->path, &error);
+        if (!saved)
+            questions->ShowError(error.isEmpty() ? NotSaved(target->path) : error);
+        return saved;
     }
     if (!SavePictureFile(ws, target->path, &error, target->format)) {
         questions->ShowError(error);
@@ -124,14 +139,14 @@ bool SavePictureFile(Workspace& ws, const QString& path, QString* error, Picture
 // When the answer was Yes but nothing got saved (dialog cancelled, write
 // failed), the window stays open: closing would throw away the picture the
 // user just asked to keep.
-bool CloseRequest(Workspace& ws, UserQuestions* questions)
+bool CloseRequest(Workspace& ws, UserQuestions* questions, const EditorSavers& savers)
 {
     if (!ws.state.ImageChanged)
         return true;
     const Answer answer = questions ? questions->AskSaveChanges(true) : Answer::Cancel;
     switch (answer) {
     case Answer::Yes:
-        return SaveImage(ws, questions);
+        return SaveImage(ws, questions, savers);
     case Answer::No:
         return true;
     case Answer::Cancel:

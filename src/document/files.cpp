@@ -387,8 +387,21 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels)
     return why.isEmpty() ? Decode(file, "bmp", maxPixels, &why) : QImage();
 }
 
+QString CannotSave(const QString& path, int error, bool existed)
+{
+    return QStringLiteral("无法保存文件“%1”：%2。%3")
+        .arg(path, FileErrorText(error),
+             existed ? QStringLiteral("原有的文件没有改动。") : QString());
+}
+
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
 {
+    // The drawing file is the record's to write, never the canvas's.
+    if (format == PictureFormat::Drawing) {
+        if (error)
+            *error = QStringLiteral("无法保存文件“%1”：图稿不能由图像写成。").arg(path);
+        return false;
+    }
     const bool existed = !path.contains(QChar(0)) && QFileInfo::exists(path);
     const char* const kind = format == PictureFormat::Png ? "png" : "bmp";
     const int failure = WriteFileWhole(
@@ -400,9 +413,7 @@ bool SavePicture(const QImage& picture, const QString& path, PictureFormat forma
         },
         ExistingName::FollowLink);
     if (failure != 0 && error)
-        *error = QStringLiteral("无法保存文件“%1”：%2。%3")
-                     .arg(path, FileErrorText(failure),
-                          existed ? QStringLiteral("原有的文件没有改动。") : QString());
+        *error = CannotSave(path, failure, existed);
     return failure == 0;
 }
 
@@ -414,13 +425,15 @@ PictureFormat FormatForName(const QString& path)
 
 SaveTarget SaveTargetFor(const QString& name, const QString& filter)
 {
+    const bool bare = QFileInfo(name).suffix().isEmpty();
+    if (filter == DialogFilters(kDrawingFilter).front())
+        return {bare ? name + QStringLiteral(".lqs") : name, PictureFormat::Drawing};
     const QStringList scaled = DialogFilters(kScaledPngFilters);
     const int scale = filter == DialogFilters(kPngFilter).front() ? 1
                       : scaled.contains(filter)                   ? int(scaled.indexOf(filter)) + 2
                                                                   : 0;
     if (scale == 0)
         return {name, PictureFormat::Bmp};
-    const bool bare = QFileInfo(name).suffix().isEmpty();
     return {bare ? name + QStringLiteral(".png") : name, PictureFormat::Png, scale};
 }
 

@@ -18,14 +18,17 @@ inline const QString kSaveDialogFilter = QStringLiteral("位图文件 (*.bmp)|*.
 // The dialogs as shown: the pictures documents use come after the bitmap
 // filters, which stay first and chosen at the start.
 inline const QString kPngFilter = QStringLiteral("PNG图像 (*.png)|*.png");
-inline const QString kOpenDialogFilters =
-    kOpenDialogFilter + kPngFilter + QStringLiteral("|GIF图像 (*.gif)|*.gif|");
+// The drawing itself, which reopens with its history.
+inline const QString kDrawingFilter = QStringLiteral("岚青图稿 (*.lqs)|*.lqs");
+inline const QString kOpenDialogFilters = kOpenDialogFilter + kPngFilter +
+                                          QStringLiteral("|GIF图像 (*.gif)|*.gif|") +
+                                          kDrawingFilter + u'|';
 // PNG exports drawn 2, 3 and 4 times finer, for print.
 inline const QString kScaledPngFilters =
     QStringLiteral("PNG图像，2倍 (*.png)|*.png|PNG图像，3倍 (*.png)|*.png|"
                    "PNG图像，4倍（打印）(*.png)|*.png");
 inline const QString kSaveDialogFilters =
-    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters;
+    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters + u'|' + kDrawingFilter;
 
 // A bar-separated filter as the entries of a file dialog's type list: each
 // description, followed by its pattern in parentheses unless it shows it.
@@ -43,10 +46,18 @@ QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels = kMaxP
 // The messages of a picture that cannot be opened.
 QString TooLarge(qint64 width, qint64 height);
 QString CannotOpen(const QString& path, const QString& why);
+// The message of a file that could not be written (`error` an error number);
+// `existed` says the file there before stays as it was.
+QString CannotSave(const QString& path, int error, bool existed);
 // The picture with transparent parts shown on white, as 32-bit RGB.
 QImage FlattenOnWhite(const QImage& picture);
 // A device-independent bitmap as metafiles embed it (no file header).
 QImage DecodeDib(const QByteArray& dib, qint64 maxPixels);
+// Whether the file at `path` is a drawing file: an ordinary file whose first
+// line is that of a drawing script, whatever its name says.
+bool IsDrawingFile(const QString& path);
+// Writes a drawing file's text under exactly this name, all or nothing.
+bool SaveDrawingText(const QString& text, const QString& path, QString* error);
 // Writes the picture in `format` under exactly this name. An existing file is
 // replaced only once the new one is completely written.
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error);
@@ -55,7 +66,8 @@ PictureFormat FormatForName(const QString& path);
 // A name chosen in the save dialog under the filter `filter` (as the dialog
 // shows it): with the PNG filter a name without an extension gets ".png" and
 // the file is PNG; with the bitmap filter the name stays exactly as given and
-// the file is a bitmap. The finer PNG filters give PNG files of their scale.
+// the file is a bitmap. The finer PNG filters give PNG files of their scale;
+// the drawing filter gives the drawing file, a bare name getting ".lqs".
 SaveTarget SaveTargetFor(const QString& name, const QString& filter);
 
 } // namespace lanqing

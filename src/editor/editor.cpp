@@ -316,12 +316,13 @@ bool Editor::Redo()
 
 bool Editor::NewImage()
 {
-    const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_);
+    bool exported = false;
+    const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_, Savers(&exported));
     if (outcome == NewImageOutcome::Discarded) {
         Note(QStringLiteral("answer no"));
         Note(QStringLiteral("new"));
         CommitAsOpened();
-    } else if (outcome == NewImageOutcome::Saved) {
+    } else if (outcome == NewImageOutcome::Saved && !exported) {
         history_.MarkSaved(ws_);
     }
     Flush();
@@ -332,7 +333,17 @@ bool Editor::Open()
 {
     NewImageOutcome outcome = NewImageOutcome::Unchanged;
     QImage loaded;
-    const bool done = OpenImage(ws_, questions_, &outcome, &loaded);
+    bool exported = false, drawing = false;
+    const bool done = OpenImage(
+        ws_, questions_, &outcome, &loaded,
+        [this, &drawing](const QString& path, QString* error) {
+            drawing = OpenDrawingFile(path, error);
+            return drawing;
+        },
+        Savers(&exported));
+    // A drawing file brought its own record and history.
+    if (drawing)
+        return true;
     // The picture opened covers the whole canvas: the discarded drawing and
     // the opened picture are one step, as a replay of the picture line gives.
     if (done) {
@@ -345,21 +356,30 @@ bool Editor::Open()
     }
     if (done || outcome == NewImageOutcome::Discarded)
         CommitAsOpened();
-    else if (outcome == NewImageOutcome::Saved)
+    else if (outcome == NewImageOutcome::Saved && !exported)
         history_.MarkSaved(ws_);
     Flush();
     return done;
+}
+
+EditorSavers Editor::Savers(bool* exported)
+{
+    EditorSavers savers;
+    savers.scaled = [this, exported](const QString& path, int scale, QString* error) {
+        *exported = true;
+        return SaveScaled(path, scale, error);
+    };
+    savers.drawing = [this](const QString& path, QString* error) {
+        return WriteDrawing(path, error);
+    };
+    return savers;
 }
 
 bool Editor::SaveImage()
 {
     const bool changedBefore = ws_.state.ImageChanged;
     bool exported = false;
-    const bool done = lanqing::SaveImage(
-        ws_, questions_, [this, &exported](const QString& path, int scale, QString* error) {
-            exported = true;
-            return SaveScaled(path, scale, error);
-        });
+    const bool done = lanqing::SaveImage(ws_, questions_, Savers(&exported));
     // A picture saved is unchanged; a cancelled or failed save, and an
     // export, leave the mark as it was.
     if (done && !exported)
@@ -372,6 +392,11 @@ bool Editor::SaveImage()
 
 bool Editor::OpenFile(const QString& path, QString* error)
 {
+    if (IsDrawingFile(path)) {
+        const bool done = OpenDrawingFile(path, error);
+        Flush();
+        return done;
+    }
     QImage loaded;
     const bool done = OpenPictureFile(ws_, path, error, &loaded);
     if (done) {
@@ -425,7 +450,8 @@ bool Editor::SaveScaled(const QString& path, int scale, QString* error)
 
 bool Editor::CloseRequest()
 {
-    const bool mayClose = lanqing::CloseRequest(ws_, questions_);
+    bool exported = false;
+    const bool mayClose = lanqing::CloseRequest(ws_, questions_, Savers(&exported));
     Flush();
     return mayClose;
 }
