@@ -240,7 +240,7 @@ int WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& p
     // Held until the file is renamed or removed, through a descriptor of its
     // own that outlives the writing one: the next save of the same target
     // tells a live fresh file from one a killed save left.
-    const int lock = ::dup(fd);
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (lock >= 0)
         ::flock(lock, LOCK_EX | LOCK_NB);
     int error = fs.SetMode(fd, ModeFor(target, existing));
