@@ -163,12 +163,15 @@ TEST(FileFaults, AFailedSaveKeepsTheOldFileAndSaysWhy)
                     WriteAll(path, old);
                 Editor editor;
                 editor.ws().canvas.FilledBox({10, 10}, {40, 30});
-                // Scattered dots, so that the PNG too outgrows what the
-                // filling disk lets through.
-                for (int i = 0; i < 400; ++i) {
-                    const float x = float(i * 37 % 590), y = float(i * 53 % 210);
-                    editor.ws().canvas.FilledBox({x, y}, {x + 1, y + 1});
-                }
+                // Noise: the PNG too outgrows what the filling disk lets
+                // through, and what the writer gathers before it writes, so
+                // the disk fills up while the PNG writer is still at its rows.
+                quint32 noise = 7;
+                for (int y = 0; y < 220; ++y)
+                    for (int x = 0; x < 600; ++x) {
+                        noise = noise * 1664525u + 1013904223u;
+                        editor.ws().canvas.SetPixel(x, y, noise >> 8);
+                    }
                 editor.ws().state.ImageChanged = true;
                 const QString caption = editor.ws().caption;
 
