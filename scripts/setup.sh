@@ -10,6 +10,7 @@ qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglx-dev libop
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-wqy-zenhei
 xvfb xauth xclip
+zlib1g-dev libxcb1-dev
 desktop-file-utils appstream
 clang libclang-rt-dev llvm
 "

@@ -225,6 +225,15 @@ TEST(PaletteIcons, KeptPicturesEqualDrawnOnes)
     }
 }
 
+// The cache folder is made where it does not exist yet, parents and all.
+TEST(PaletteIcons, KeptAlsoWhereTheCacheFolderIsNew)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("cache/lanqing"));
+    PalettePictures(2, folder);
+    EXPECT_TRUE(QFile::exists(PictureCacheFile(folder, QStringLiteral("palette-2"))));
+}
+
 // A cache file that is damaged, foreign or from another build is never
 // believed: the pictures are drawn again and the file is written anew.
 TEST(PaletteIcons, DamagedOrForeignCachesAreIgnored)

@@ -201,6 +201,14 @@ TEST(ScaledExport, SavingFinerIsAnExport)
         QString error;
         EXPECT_FALSE(runner.RunLine(bad, &error)) << bad.toStdString();
     }
+
+    // The finest scale there is, on a canvas small enough for it to be quick.
+    BatchRunner small;
+    const QString finest = dir.filePath(QStringLiteral("x8.png"));
+    ASSERT_TRUE(RunAll(small, QStringLiteral("canvas 60 50\ntool 7\ndrag 5 5 40 30\n"
+                                             "save-scaled 8 %1\n")
+                                  .arg(finest)));
+    EXPECT_EQ(QImageReader(finest).size(), QSize(480, 400));
 }
 
 // What has no finer version is enlarged, and the notes say so: opened and

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -77,7 +76,7 @@ TEST(WindowQuestions, OnlyAQuestionWithCancelCanBeDismissed)
 TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
 {
     QTemporaryDir settings, docs;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QDir(docs.path()).mkdir(QStringLiteral("sub"));
     RememberFileFolder(docs.filePath(QStringLiteral("old.bmp")));
     QWidget window;

@@ -10,9 +10,9 @@
 #include "app/text_window.h"
 #include "app/work_panel.h"
 #include "batch/replay.h"
+#include "document/files.h"
 #include "platform/shell.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDialog>
@@ -33,6 +33,9 @@ constexpr int kClipboardWatchMs = 200;
 
 ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
     : ownQuestions_(this), questions_(questions ? questions : &ownQuestions_),
+      ownClipboard_([](const QByteArray& data, QString* why) {
+          return DecodePicture(data, kMaxPicturePixels, why);
+      }),
       editor_(questions_, clipboard ? clipboard : &ownClipboard_)
 {
     editor_.SetReplayers(&ScriptReplayers());
@@ -67,10 +70,10 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
     tm_->setInterval(kClipboardWatchMs);
     connect(tm_, &QTimer::timeout, &editor_, &Editor::WatchClipboard);
     tm_->start();
-    if (!clipboard) {
-        if (QClipboard* system = QGuiApplication::clipboard())
-            connect(system, &QClipboard::dataChanged, &editor_, &Editor::WatchClipboard);
-    }
+    // The system clipboard answers the watch as soon as it knows; the timer
+    // only reads the answer it keeps, which never waits for another program.
+    if (!clipboard)
+        connect(&ownClipboard_, &QtClipboard::watchAnswered, &editor_, &Editor::WatchClipboard);
 
     Sync();
     resize(MinimumOuterSize());

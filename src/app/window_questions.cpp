@@ -1,25 +1,19 @@
 #include "app/window_questions.h"
 
 #include "document/files.h"
+#include "platform/settings.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QSettings>
 
 namespace lanqing {
 
 namespace {
 
 const QString kFolderKey = QStringLiteral("dialogs/folder");
-
-QSettings Settings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lanqing"),
-                     QStringLiteral("lanqing"));
-}
 
 std::optional<QString> Chosen(const QString& path)
 {

@@ -34,13 +34,21 @@ QStringList DialogFilters(const QString& barFilter);
 // Limits for decoded pictures, so that a hostile header cannot exhaust memory.
 constexpr int kMaxPictureSide = 16384;
 constexpr qint64 kMaxPicturePixels = qint64(128) << 20;
+inline bool FitsPictureLimits(qint64 width, qint64 height, qint64 maxPixels)
+{
+    return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= maxPixels;
+}
 
 // Reads a picture file (BMP, JPEG, ICO, WMF, PNG, GIF; the content decides, not the
 // name) at its natural pixel size. A picture of more than `maxPixels` pixels
 // is refused from its header. On failure returns a null image and a message
 // naming the file.
 QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels = kMaxPicturePixels);
+// The bytes of a picture file, decoded with the same checks and limits as
+// LoadPicture (pictures from the clipboard and from scripts).
+QImage DecodePicture(const QByteArray& data, qint64 maxPixels, QString* why);
 // The messages of a picture that cannot be opened.
+inline const QString kDamagedPicture = QStringLiteral("文件已损坏或不完整。");
 QString TooLarge(qint64 width, qint64 height);
 QString CannotOpen(const QString& path, const QString& why);
 // The picture with transparent parts shown on white, as 32-bit RGB.
@@ -48,8 +56,13 @@ QImage FlattenOnWhite(const QImage& picture);
 // A device-independent bitmap as metafiles embed it (no file header).
 QImage DecodeDib(const QByteArray& dib, qint64 maxPixels);
 // Writes the picture in `format` under exactly this name. An existing file is
-// replaced only once the new one is completely written.
+// replaced only once the new one is completely written; a pipe, a device or a
+// folder at the name is refused and named in the message.
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error);
+// What went wrong in writing `path` (an error number of WriteFileWhole), in
+// words for the user: a pipe, a device or a folder at the name is named, as
+// Open names it.
+QString WriteFailure(const QString& path, int failure);
 // PNG for a name ending in ".png" (any case), BMP otherwise.
 PictureFormat FormatForName(const QString& path);
 // A name chosen in the save dialog under the filter `filter` (as the dialog

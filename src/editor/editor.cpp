@@ -526,9 +526,17 @@ void Editor::Delete()
 
 bool Editor::Paste()
 {
-    const QImage picture = clipboard_->HasPicture() ? clipboard_->Picture() : QImage();
-    if (picture.isNull())
+    if (!clipboard_->HasPicture())
         return false;
+    // Paste is offered: a picture that cannot be had is said, never passed over.
+    const QImage picture = clipboard_->Picture();
+    if (picture.isNull()) {
+        const QString why = clipboard_->PictureProblem();
+        if (questions_)
+            questions_->ShowError(why.isEmpty() ? QStringLiteral("剪贴板上没有可以粘贴的图像。")
+                                                : why);
+        return false;
+    }
     const int grownWidth = std::max(picture.width(), ws_.canvas.Width());
     const int grownHeight = std::max(picture.height(), ws_.canvas.Height());
     if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide ||
