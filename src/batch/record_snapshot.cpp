@@ -156,10 +156,12 @@ bool SameDrawingState(const Workspace& a, const Workspace& b)
         sa.ImageChanged != sb.ImageChanged || sa.BlockMoved != sb.BlockMoved ||
         sa.CtrlHeld != sb.CtrlHeld)
         return false;
-    // The replay's clipboard is its own: whether Paste is enabled is not compared.
+    // The replay's clipboard is its own: whether Paste is enabled is not
+    // compared; nor are the view's commands, which follow the zoom of a window.
     for (std::size_t i = 0; i < kCommandCount; ++i) {
         const Command c = static_cast<Command>(i);
-        if (c != Command::Paste && a.commands.Enabled(c) != b.commands.Enabled(c))
+        if (c != Command::Paste && !IsViewCommand(c) &&
+            a.commands.Enabled(c) != b.commands.Enabled(c))
             return false;
     }
     if (a.commands.Enabled(Command::Undo) && !SameOnCanvas(a.UndoPicture, b.UndoPicture))
