@@ -150,7 +150,7 @@ TEST(ZoomedPixels, TheGridShadesTheFirstRowAndColumnOfEveryCanvasPixel)
     EXPECT_EQ(at(3, 3), 0xFFFFFFu);
 }
 
-TEST(ChangedPixels, AMovedOutlineChangesThinStripsOfItsRectangle)
+TEST(TakeChangedPixels, AMovedOutlineChangesThinStripsOfItsRectangle)
 {
     QImage before = Blank(300, 200), after = Blank(300, 200);
     auto outline = [](QImage& image, QRect r) {
@@ -164,7 +164,9 @@ TEST(ChangedPixels, AMovedOutlineChangesThinStripsOfItsRectangle)
     outline(before, QRect(QPoint(20, 20), QPoint(200, 150)));
     outline(after, QRect(QPoint(20, 20), QPoint(202, 151)));
     const QRect area(QPoint(20, 20), QPoint(202, 151));
-    const QRegion changed = ChangedPixels(before, after, area);
+    QImage shown = before.copy();
+    const QRegion changed = TakeChangedPixels(shown, after, area);
+    EXPECT_TRUE(shown == after) << "brought up to date";
     qint64 pixels = 0;
     for (const QRect& r : changed)
         pixels += qint64(r.width()) * r.height();
@@ -174,5 +176,5 @@ TEST(ChangedPixels, AMovedOutlineChangesThinStripsOfItsRectangle)
             if (before.pixel(x, y) != after.pixel(x, y)) {
                 ASSERT_TRUE(changed.contains(QPoint(x, y))) << x << "," << y;
             }
-    EXPECT_TRUE(ChangedPixels(after, after, area).isEmpty());
+    EXPECT_TRUE(TakeChangedPixels(shown, after, area).isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace lanqing {
 
@@ -14,7 +15,11 @@ constexpr QRgb kHatchColour = 0xE0E0E0; // light grey
 constexpr int kHatchStyle = 6;          // the cross hatch of the fill styles
 // Rows of one band of ChangedPixels: fewer rectangles to repaint against
 // repainting a little more than what changed.
-constexpr int kBandRows = 8;
+constexpr int kBandRows = 2;
+// Unchanged columns between two changed runs of a band that still join them.
+constexpr int kJoinedGap = 4;
+// Pixels of a row compared at once.
+constexpr int kBlock = 16;
 
 void InvertXor(QImage& image, int x, int y, QRgb colour)
 {
@@ -50,6 +55,76 @@ bool SameColour(QRgb a, QRgb b)
     return ((a ^ b) & 0xFFFFFFu) == 0;
 }
 
+// Runs of changed columns of one band; a short gap joins two runs into one.
+void AddRuns(std::vector<QRect>& runs, const std::vector<char>& column, int left, int top, int rows)
+{
+    const int n = static_cast<int>(column.size());
+    int i = 0;
+    while (i < n) {
+        while (i < n && !column[std::size_t(i)])
+            ++i;
+        if (i == n)
+            break;
+        const int first = i;
+        int last = i;
+        for (int gap = 0; i < n && gap <= kJoinedGap; ++i) {
+            if (column[std::size_t(i)]) {
+                last = i;
+                gap = 0;
+            } else {
+                ++gap;
+            }
+        }
+        runs.emplace_back(left + first, top, last - first + 1, rows);
+        i = last + 1;
+    }
+}
+
+qint64 Area(const QRect& r)
+{
+    return qint64(r.width()) * r.height();
+}
+
+// A rectangle to repaint and how much of it changed.
+struct Patch
+{
+    QRect box;
+    qint64 changed = 0;
+};
+
+// Joins the runs of one band to the rectangles that end just above them
+// while at most a fifth of the joined rectangle did not change: each
+// rectangle is painted and sent to the screen on its own, and fewer of them
+// cost less than a little more area. Rectangles no run of this band joined
+// are done.
+void JoinBand(std::vector<Patch>& open, std::vector<QRect>& runs, QRegion& done)
+{
+    std::vector<Patch> next;
+    for (const QRect& run : runs) {
+        bool joined = false;
+        for (Patch& o : open) {
+            if (o.box.isNull() || o.box.bottom() + 1 != run.top() ||
+                o.box.right() + kJoinedGap < run.left() || run.right() + kJoinedGap < o.box.left())
+                continue;
+            const QRect both = o.box.united(run);
+            const qint64 changed = o.changed + Area(run);
+            if (Area(both) <= changed * 2) {
+                next.push_back({both, changed});
+                o.box = QRect();
+                joined = true;
+                break;
+            }
+        }
+        if (!joined)
+            next.push_back({run, Area(run)});
+    }
+    for (const Patch& o : open)
+        if (!o.box.isNull())
+            done += o.box;
+    open.swap(next);
+    runs.clear();
+}
+
 } // namespace
 
 bool GuideDotOn(int position)
@@ -75,31 +150,38 @@ QImage ScreenImage(const QImage& canvas, const QRect& area, const CanvasOverlays
     return image;
 }
 
-QRegion ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
+QRegion TakeChangedPixels(QImage& shown, const QImage& now, const QRect& area)
 {
-    const QRect r = area.intersected(before.rect()).intersected(after.rect());
+    const QRect r = area.intersected(shown.rect()).intersected(now.rect());
     QRegion changed;
     const int n = r.width();
+    std::vector<char> column(std::size_t(std::max(n, 0)));
+    std::vector<Patch> open;
+    std::vector<QRect> runs;
     for (int top = r.top(); top <= r.bottom(); top += kBandRows) {
         const int bottom = std::min(top + kBandRows - 1, r.bottom());
-        int left = n, right = -1;
+        std::fill(column.begin(), column.end(), 0);
+        bool any = false;
         for (int y = top; y <= bottom; ++y) {
-            const QRgb* a = reinterpret_cast<const QRgb*>(before.constScanLine(y)) + r.left();
-            const QRgb* b = reinterpret_cast<const QRgb*>(after.constScanLine(y)) + r.left();
-            if (std::memcmp(a, b, std::size_t(n) * sizeof(QRgb)) == 0)
-                continue;
-            int i = 0;
-            while (i < std::min(left, n) && SameColour(a[i], b[i]))
-                ++i;
-            int k = n - 1;
-            while (k > std::max(right, i) && SameColour(a[k], b[k]))
-                --k;
-            left = std::min(left, i);
-            right = std::max(right, k);
+            QRgb* a = reinterpret_cast<QRgb*>(shown.scanLine(y)) + r.left();
+            const QRgb* b = reinterpret_cast<const QRgb*>(now.constScanLine(y)) + r.left();
+            // Most of a row stays: whole blocks are compared first.
+            for (int x = 0; x < n; x += kBlock) {
+                const int end = std::min(x + kBlock, n);
+                if (std::memcmp(a + x, b + x, std::size_t(end - x) * sizeof(QRgb)) == 0)
+                    continue;
+                for (int i = x; i < end; ++i) {
+                    column[std::size_t(i)] |= !SameColour(a[i], b[i]);
+                    a[i] = b[i];
+                }
+                any = true;
+            }
         }
-        if (right >= left)
-            changed += QRect(r.left() + left, top, right - left + 1, bottom - top + 1);
+        if (any)
+            AddRuns(runs, column, r.left(), top, bottom - top + 1);
+        JoinBand(open, runs, changed);
     }
+    JoinBand(open, runs, changed);
     return changed;
 }
 

@@ -32,9 +32,10 @@ bool GuideDotOn(int position);
 // The canvas pixels the guides cover.
 QRegion GuideLines(QPoint guide, QSize canvas);
 
-// The pixels of `area` that differ between two pictures of one size, in bands
-// of a few rows, each band as wide as its changes: a figure's outline that
-// moves changes a few thin strips of the rectangle it was drawn in.
-QRegion ChangedPixels(const QImage& before, const QImage& after, const QRect& area);
+// The pixels of `area` where `shown` differs from `now`, in bands of a few
+// rows, each band as few runs as its changes: a figure's outline that moves
+// changes thin strips of the rectangle it was drawn in. `shown` is brought
+// up to `now` there.
+QRegion TakeChangedPixels(QImage& shown, const QImage& now, const QRect& area);
 
 } // namespace lanqing

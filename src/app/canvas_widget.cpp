@@ -107,8 +107,6 @@ void CanvasWidget::SetZoom(Zoom zoom)
     if (zoom == zoom_)
         return;
     zoom_ = zoom;
-    if (zoom_ <= kActualSize)
-        shown_ = QImage();
     update();
     Sync();
 }
@@ -221,24 +219,27 @@ void CanvasWidget::UpdateOverlays(const CanvasOverlays& o)
 
 // Above 100 % a canvas pixel is many screen pixels: where a figure's preview
 // moves, the rectangle the editor reports is mostly pixels that stay, and
-// only those that changed are painted again.
+// only those that changed are painted again. The copy of what the screen
+// shows is made at the first change above 100 % and then kept up at every
+// zoom, so that zooming in again does not copy the whole canvas.
 void CanvasWidget::CanvasChanged(QRect area)
 {
     const QImage& canvas = editor_.CanvasImage();
     area &= canvas.rect();
-    const bool keep =
-        kActualSize < zoom_ && qint64(canvas.width()) * canvas.height() <= kMostShownPixels;
-    if (!keep || shown_.size() != canvas.size()) {
-        shown_ = keep ? canvas.copy() : QImage();
+    const bool sameSize = shown_.size() == canvas.size();
+    if (kActualSize < zoom_ && !sameSize &&
+        qint64(canvas.width()) * canvas.height() <= kMostShownPixels) {
+        shown_ = canvas.copy();
         UpdateCanvas(area);
         return;
     }
-    const QRegion changed = ChangedPixels(shown_, canvas, area);
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(shown_.scanLine(y) + std::size_t(area.left()) * 4,
-                    canvas.constScanLine(y) + std::size_t(area.left()) * 4,
-                    std::size_t(area.width()) * 4);
-    UpdateCanvas(changed);
+    if (!sameSize) {
+        shown_ = QImage();
+        UpdateCanvas(area);
+        return;
+    }
+    const QRegion changed = TakeChangedPixels(shown_, canvas, area);
+    UpdateCanvas(kActualSize < zoom_ ? changed : QRegion(area));
 }
 
 void CanvasWidget::UpdateCanvas(const QRegion& area)
@@ -247,35 +248,43 @@ void CanvasWidget::UpdateCanvas(const QRegion& area)
         update(area);
         return;
     }
+    // One update for all: each one on its own would join the window's dirty
+    // region anew.
+    std::vector<QRect> rects;
+    rects.reserve(std::size_t(area.rectCount()));
     for (const QRect& r : area)
-        update(WidgetRectOf(r));
+        rects.push_back(WidgetRectOf(r));
+    QRegion shown;
+    shown.setRects(rects.data(), int(rects.size()));
+    update(shown);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (zoom_ == kActualSize && devicePixelRatioF() == 1) {
-        for (const QRect& r : event->region())
-            p.drawImage(r.topLeft(), ScreenImage(editor_.CanvasImage(), r, overlays_));
-        return;
-    }
     PaintZoomed(p, event->region());
 }
 
 // The zoomed canvas is built device pixel by device pixel and put on the
 // screen unscaled, so that what shows at a device pixel is exactly what a
-// pointer there means (CanvasPixelAt).
+// pointer there means (CanvasPixelAt). It is built a strip of rows at a time
+// in one kept picture: a whole screen of fresh memory costs more than the
+// building itself.
 void CanvasWidget::PaintZoomed(QPainter& p, const QRegion& region)
 {
+    constexpr int kStripRows = 64;
     const QImage& canvas = editor_.CanvasImage();
     const double ratio = devicePixelRatioF();
     const DeviceScale s = Scale();
     const bool smooth = Smooth();
+    const bool plain = !overlays_.guides && !overlays_.hatch && !overlays_.grid;
     const QTransform device = p.deviceTransform();
     const QPointF offset(std::round(device.dx()) - device.dx(),
                          std::round(device.dy()) - device.dy());
     const QRect extent(0, 0, int(s.DeviceAt(canvas.width())), int(s.DeviceAt(canvas.height())));
-    const bool plain = !overlays_.guides && !overlays_.hatch;
+    // From here on the painter counts device pixels from where the canvas starts.
+    p.setWorldTransform(
+        QTransform::fromScale(1 / ratio, 1 / ratio).translate(offset.x(), offset.y()));
     for (const QRect& r : region) {
         const QRect wanted(QPoint(int(std::floor(r.left() * ratio - offset.x())),
                                   int(std::floor(r.top() * ratio - offset.y()))),
@@ -283,20 +292,37 @@ void CanvasWidget::PaintZoomed(QPainter& p, const QRegion& region)
                                   int(std::ceil((r.bottom() + 1) * ratio - offset.y())) - 1));
         const QRect shown = wanted & extent;
         if (shown != wanted)
-            p.fillRect(r, palette().color(QPalette::Mid));
+            p.fillRect(wanted, palette().color(QPalette::Mid));
         if (shown.isEmpty())
             continue;
-        const QRect span = CanvasSpanOf(shown, s, smooth) & canvas.rect();
-        const QImage part = plain ? QImage() : ScreenImage(canvas, span, overlays_);
-        QImage image = plain ? ZoomedPixels(canvas, {}, shown, s, smooth)
-                             : ZoomedPixels(part, span.topLeft(), shown, s, smooth);
-        if (overlays_.grid)
-            DrawPixelGrid(image, shown, s);
-        p.save();
-        p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-        p.drawImage(QPointF(shown.left() + offset.x(), shown.top() + offset.y()), image);
-        p.restore();
+        if (s.IsOne() && plain) {
+            // One device pixel a canvas pixel: the canvas itself goes to the screen.
+            p.drawImage(shown.topLeft(), canvas, shown);
+            continue;
+        }
+        if (strip_.width() < shown.width())
+            strip_ = QImage(shown.width(), kStripRows, QImage::Format_RGB32);
+        for (int top = shown.top(); top <= shown.bottom(); top += kStripRows) {
+            const QRect rows(shown.left(), top, shown.width(),
+                             std::min(kStripRows, shown.bottom() + 1 - top));
+            PaintStrip(rows, s, smooth);
+            p.drawImage(rows.topLeft(), strip_, QRect(QPoint(0, 0), rows.size()));
+        }
     }
+}
+
+void CanvasWidget::PaintStrip(const QRect& rows, DeviceScale s, bool smooth)
+{
+    const QImage& canvas = editor_.CanvasImage();
+    if (!overlays_.guides && !overlays_.hatch) {
+        ZoomPixelsInto(strip_, canvas, {}, rows, s, smooth);
+    } else {
+        const QRect span = CanvasSpanOf(rows, s, smooth) & canvas.rect();
+        ZoomPixelsInto(strip_, ScreenImage(canvas, span, overlays_), span.topLeft(), rows, s,
+                       smooth);
+    }
+    if (overlays_.grid)
+        DrawPixelGrid(strip_, rows, s);
 }
 
 void CanvasWidget::TakeFocusKeepingSelection()

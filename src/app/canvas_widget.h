@@ -66,6 +66,8 @@ class CanvasWidget : public QWidget
     void CanvasChanged(QRect area);
     void UpdateCanvas(const QRegion& area);
     void PaintZoomed(QPainter& p, const QRegion& region);
+    // Device pixels `rows` of the canvas into strip_.
+    void PaintStrip(const QRect& rows, DeviceScale s, bool smooth);
     // How far the device pixel grid of the canvas lies from the widget's
     // origin: nothing at a whole device pixel ratio, up to half a device
     // pixel where the ratio is not whole and the widget lies between two.
@@ -81,6 +83,7 @@ class CanvasWidget : public QWidget
     // At zooms above 100 % the canvas as the screen shows it, so that only
     // the pixels that changed are painted again (see CanvasChanged).
     QImage shown_;
+    QImage strip_; // kept from paint to paint
 };
 
 } // namespace lanqing

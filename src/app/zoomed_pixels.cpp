@@ -14,8 +14,26 @@ namespace {
 struct Taps
 {
     int stride = 1;
+    int sum = 1; // of each device pixel's weights
     std::vector<int> first, count, weight;
 };
+
+// The weights of one device pixel are at most this in all: the sums of the
+// smooth display then fit lanes of 16 bits.
+constexpr int kMostWeight = 256;
+
+// Weights in proportion, adding up to kMostWeight.
+void Rescale(int* w, int count, std::int64_t sum)
+{
+    int given = 0, largest = 0;
+    for (int k = 0; k < count; ++k) {
+        w[k] = static_cast<int>(w[k] * std::int64_t(kMostWeight) / sum);
+        given += w[k];
+        if (w[k] > w[largest])
+            largest = k;
+    }
+    w[largest] += kMostWeight - given;
+}
 
 // Canvas pixels beyond the source (a device pixel over the canvas edge) lend
 // their weight to the nearest pixel inside: the edge pixel shows full.
@@ -23,6 +41,7 @@ Taps SmoothTaps(std::int64_t start, int length, DeviceScale s, int origin, int l
 {
     Taps t;
     t.stride = static_cast<int>(CeilDiv(s.d, s.n)) + 1;
+    t.sum = static_cast<int>(std::min<std::int64_t>(s.d, kMostWeight));
     t.first.resize(length);
     t.count.resize(length);
     t.weight.assign(std::size_t(length) * t.stride, 0);
@@ -45,22 +64,15 @@ Taps SmoothTaps(std::int64_t start, int length, DeviceScale s, int origin, int l
         }
         t.first[i] = first;
         t.count[i] = count;
+        if (s.d > kMostWeight)
+            Rescale(w, count, s.d);
     }
     return t;
 }
 
-// The three colour channels of a pixel in lanes of 21 bits, wide enough for
-// the sum of any column of weighted samples.
-inline std::uint64_t Spread(QRgb p)
+void SharpPixels(QImage& out, const QImage& source, QPoint origin, const QRect& device,
+                 DeviceScale s)
 {
-    return (p & 0xFFu) | (std::uint64_t(p & 0xFF00u) << 13) | (std::uint64_t(p & 0xFF0000u) << 26);
-}
-
-constexpr std::uint64_t kLane = (1u << 21) - 1;
-
-QImage SharpPixels(const QImage& source, QPoint origin, const QRect& device, DeviceScale s)
-{
-    QImage out(device.size(), QImage::Format_RGB32);
     std::vector<int> cols(std::size_t(device.width()));
     for (int i = 0; i < device.width(); ++i)
         cols[std::size_t(i)] = static_cast<int>(s.CanvasAt(device.left() + i) - origin.x());
@@ -77,46 +89,68 @@ QImage SharpPixels(const QImage& source, QPoint origin, const QRect& device, Dev
         for (int i = 0; i < device.width(); ++i)
             line[i] = src[cols[std::size_t(i)]];
     }
-    return out;
 }
 
-QImage SmoothPixels(const QImage& source, QPoint origin, const QRect& device, DeviceScale s)
+// The weighted sums of red and blue share one 32-bit lane each pixel, green
+// has one of its own: sums of at most 255 · 256 fit, and the compiler can
+// work on many pixels at once.
+void SmoothPixels(QImage& out, const QImage& source, QPoint origin, const QRect& device,
+                  DeviceScale s)
 {
     const Taps tx = SmoothTaps(device.left(), device.width(), s, origin.x(), source.width());
     const Taps ty = SmoothTaps(device.top(), device.height(), s, origin.y(), source.height());
     const int c0 = tx.first.front(), c1 = tx.first.back() + tx.count.back();
-    std::vector<std::uint64_t> column(std::size_t(c1 - c0));
-    // round(sum / d²) as a multiplication: d² can be any whole number.
-    const std::uint64_t total = std::uint64_t(s.d) * std::uint64_t(s.d);
+    const std::size_t n = std::size_t(c1 - c0);
+    std::vector<std::uint32_t> redBlue(n), green(n);
+    // round(sum / total) as a multiplication: total can be any whole number.
+    const std::uint64_t total = std::uint64_t(tx.sum) * std::uint64_t(ty.sum);
     const std::uint64_t scale = ((std::uint64_t(1) << 40) + total - 1) / total;
     const std::uint64_t half = std::uint64_t(1) << 39;
-    QImage out(device.size(), QImage::Format_RGB32);
     for (int j = 0; j < device.height(); ++j) {
-        std::fill(column.begin(), column.end(), 0);
         for (int k = 0; k < ty.count[std::size_t(j)]; ++k) {
-            const std::uint64_t w = std::uint64_t(ty.weight[std::size_t(j) * ty.stride + k]);
-            const QRgb* src =
+            const std::uint32_t w = std::uint32_t(ty.weight[std::size_t(j) * ty.stride + k]);
+            const QRgb* __restrict__ src =
                 reinterpret_cast<const QRgb*>(source.constScanLine(ty.first[std::size_t(j)] + k)) +
                 c0;
-            for (std::size_t x = 0; x < column.size(); ++x)
-                column[x] += w * Spread(src[x]);
+            std::uint32_t* __restrict__ rb = redBlue.data();
+            std::uint32_t* __restrict__ g = green.data();
+            if (k == 0) {
+                for (std::size_t x = 0; x < n; ++x) {
+                    rb[x] = w * (src[x] & 0xFF00FFu);
+                    g[x] = w * ((src[x] >> 8) & 0xFFu);
+                }
+            } else {
+                for (std::size_t x = 0; x < n; ++x) {
+                    rb[x] += w * (src[x] & 0xFF00FFu);
+                    g[x] += w * ((src[x] >> 8) & 0xFFu);
+                }
+            }
         }
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(j));
         for (int i = 0; i < device.width(); ++i) {
-            std::uint64_t b = 0, g = 0, r = 0;
+            // At most 255 · 256 · 256 each: 32 bits hold them.
+            std::uint32_t b = 0, gr = 0, r = 0;
             const int* weights = &tx.weight[std::size_t(i) * tx.stride];
-            const std::uint64_t* acc = &column[std::size_t(tx.first[std::size_t(i)] - c0)];
+            const std::size_t at = std::size_t(tx.first[std::size_t(i)] - c0);
             for (int k = 0; k < tx.count[std::size_t(i)]; ++k) {
-                const std::uint64_t w = std::uint64_t(weights[k]);
-                b += w * (acc[k] & kLane);
-                g += w * ((acc[k] >> 21) & kLane);
-                r += w * (acc[k] >> 42);
+                const std::uint32_t w = std::uint32_t(weights[k]);
+                b += w * (redBlue[at + k] & 0xFFFFu);
+                r += w * (redBlue[at + k] >> 16);
+                gr += w * green[at + k];
             }
-            line[i] = qRgb(int((r * scale + half) >> 40), int((g * scale + half) >> 40),
+            line[i] = qRgb(int((r * scale + half) >> 40), int((gr * scale + half) >> 40),
                            int((b * scale + half) >> 40));
         }
     }
-    return out;
+}
+
+void CopyPixels(QImage& out, const QImage& source, QPoint origin, const QRect& device)
+{
+    for (int j = 0; j < device.height(); ++j)
+        std::memcpy(out.scanLine(j),
+                    source.constScanLine(device.top() + j - origin.y()) +
+                        std::size_t(device.left() - origin.x()) * 4,
+                    std::size_t(device.width()) * 4);
 }
 
 QRgb GridShade(QRgb p)
@@ -147,10 +181,22 @@ QImage ZoomedPixels(const QImage& source, QPoint origin, const QRect& device, De
 {
     if (device.isEmpty())
         return {};
+    QImage out(device.size(), QImage::Format_RGB32);
+    ZoomPixelsInto(out, source, origin, device, scale, smooth);
+    return out;
+}
+
+void ZoomPixelsInto(QImage& out, const QImage& source, QPoint origin, const QRect& device,
+                    DeviceScale scale, bool smooth)
+{
+    if (device.isEmpty())
+        return;
     if (scale.IsOne())
-        return source.copy(device.translated(-origin)).convertToFormat(QImage::Format_RGB32);
-    return smooth ? SmoothPixels(source, origin, device, scale)
-                  : SharpPixels(source, origin, device, scale);
+        CopyPixels(out, source, origin, device);
+    else if (smooth)
+        SmoothPixels(out, source, origin, device, scale);
+    else
+        SharpPixels(out, source, origin, device, scale);
 }
 
 void DrawPixelGrid(QImage& image, const QRect& device, DeviceScale s)

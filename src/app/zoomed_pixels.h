@@ -20,6 +20,11 @@ QRect CanvasSpanOf(const QRect& device, DeviceScale scale, bool smooth);
 // as lighter lines instead of dropping them.
 QImage ZoomedPixels(const QImage& source, QPoint origin, const QRect& device, DeviceScale scale,
                     bool smooth);
+// The same, written into `out` from its top-left corner on: `out` is RGB32
+// and at least as large as `device`. A picture kept from one paint to the
+// next costs no fresh memory, which the system hands out slowly.
+void ZoomPixelsInto(QImage& out, const QImage& source, QPoint origin, const QRect& device,
+                    DeviceScale scale, bool smooth);
 
 // The pixel borders over `image`, which shows the device pixels `device` at a
 // sharp `scale`: the first device row and column of every canvas pixel turn
