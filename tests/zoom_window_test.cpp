@@ -276,6 +276,11 @@ TEST_F(WindowTest, TheAidsHandlesAndSelectionFrameFollowTheZoomAndNoneOfItIsKept
     EXPECT_EQ(guides.pixel(0, 137) & 0xFFFFFF, 0xFF00FFu) << "canvas row 45";
     Menu("Menu_Tools_Line")->trigger();
 
+    Tool(2)->click();
+    const QImage eraser = Canvas()->cursor().mask().toImage();
+    EXPECT_NE(eraser.pixelIndex(17, 17), 0) << "the eraser's 6 pixels, 18 on the screen";
+    EXPECT_EQ(eraser.pixelIndex(18, 18), 0);
+
     Tool(1)->click();
     SendMouse(Canvas(), QEvent::MouseButtonPress, {181, 151});
     SendMouse(Canvas(), QEvent::MouseMove, {30, 60});

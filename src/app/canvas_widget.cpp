@@ -164,9 +164,10 @@ QPoint CanvasWidget::WidgetPointOf(QPoint pixel) const
 void CanvasWidget::SyncPointer()
 {
     const CanvasPointer pointer = editor_.ws().pointer;
-    if (pointer == pointer_)
+    if (pointer == pointer_ && zoom_ == pointerZoom_)
         return;
     pointer_ = pointer;
+    pointerZoom_ = zoom_;
     switch (pointer) {
     case CanvasPointer::Arrow:
         setCursor(Qt::ArrowCursor);
@@ -178,7 +179,8 @@ void CanvasWidget::SyncPointer()
         setCursor(Qt::IBeamCursor);
         break;
     case CanvasPointer::Eraser:
-        setCursor(EraserCursor());
+        // The square the eraser takes, at least a few screen pixels across.
+        setCursor(EraserCursor(std::max(3, ZoomedSide(kEraserSide, zoom_))));
         break;
     case CanvasPointer::Fill:
         setCursor(FillCursor());

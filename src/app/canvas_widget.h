@@ -78,6 +78,7 @@ class CanvasWidget : public QWidget
     SelectionFrame* frame_ = nullptr;
     CanvasOverlays overlays_;
     CanvasPointer pointer_ = CanvasPointer::Arrow;
+    Zoom pointerZoom_ = kActualSize; // the zoom the eraser's pointer was made for
     bool keepSelection_ = false;
     Zoom zoom_ = kActualSize;
     // At zooms above 100 % the canvas as the screen shows it, so that only
