@@ -143,9 +143,9 @@ TEST(ZoomedPixels, TheGridShadesTheFirstRowAndColumnOfEveryCanvasPixel)
     QImage image = ZoomedPixels(canvas, {}, QRect(2, 2, 8, 8), four, false);
     DrawPixelGrid(image, QRect(2, 2, 8, 8), four);
     auto at = [&](int x, int y) { return image.pixel(x - 2, y - 2) & 0xFFFFFF; };
-    EXPECT_EQ(at(4, 6), 0x404040u) << "the border over black";
-    EXPECT_EQ(at(6, 4), 0x404040u);
-    EXPECT_EQ(at(8, 3), 0xBFBFBFu) << "over white";
+    EXPECT_EQ(at(4, 6), 0x202020u) << "the border over black";
+    EXPECT_EQ(at(6, 4), 0x202020u);
+    EXPECT_EQ(at(8, 3), 0xDDDDDDu) << "over white";
     EXPECT_EQ(at(5, 5), 0x000000u) << "inside the black pixel";
     EXPECT_EQ(at(3, 3), 0xFFFFFFu);
 }

@@ -257,8 +257,8 @@ TEST_F(WindowTest, TheAidsHandlesAndSelectionFrameFollowTheZoomAndNoneOfItIsKept
     Menu("Menu_Zoom_Grid")->trigger();
     EXPECT_TRUE(Menu("Menu_Zoom_Grid")->isChecked());
     const QImage grid = Canvas()->grab().toImage();
-    EXPECT_EQ(grid.pixel(0, 0) & 0xFFFFFF, 0xBFBFBFu) << "a pixel border over white";
-    EXPECT_EQ(grid.pixel(8, 3) & 0xFFFFFF, 0xBFBFBFu);
+    EXPECT_EQ(grid.pixel(0, 0) & 0xFFFFFF, 0xDDDDDDu) << "a pixel border over white";
+    EXPECT_EQ(grid.pixel(8, 3) & 0xFFFFFF, 0xDDDDDDu);
     EXPECT_EQ(grid.pixel(9, 3) & 0xFFFFFF, 0xFFFFFFu);
     Menu("Menu_Zoom_Out")->trigger();
     EXPECT_EQ(Canvas()->grab().toImage().pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu)

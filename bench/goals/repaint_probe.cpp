@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -179,17 +180,22 @@ void MeasureZoomed(Probe& actual, Probe& zoomed)
         Send(p->frame, QEvent::MouseButtonRelease, p->OnFrame({153, 110}));
 }
 
-// Every step from 25 % up to 800 % and back down, each timed.
-std::vector<double> ZoomSteps(Probe& p, int rounds)
+// Every step from 25 % up to 800 % and back down, `rounds` times; each
+// step's times under the zoom it went to ("150%" up, "150%-" down).
+std::map<QString, std::vector<double>> ZoomSteps(Probe& p, int rounds)
 {
-    std::vector<double> times;
+    std::map<QString, std::vector<double>> times;
     const DeviceRatio ratio = DeviceRatio::Of(p.window.devicePixelRatioF());
     p.TimedZoom(kLeastZoom);
     for (int r = 0; r < rounds; ++r) {
-        while (p.Frame()->CurrentZoom() < kMostZoom)
-            times.push_back(p.TimedZoom(ZoomedIn(p.Frame()->CurrentZoom(), ratio)));
-        while (kLeastZoom < p.Frame()->CurrentZoom())
-            times.push_back(p.TimedZoom(ZoomedOut(p.Frame()->CurrentZoom(), ratio)));
+        while (p.Frame()->CurrentZoom() < kMostZoom) {
+            const Zoom to = ZoomedIn(p.Frame()->CurrentZoom(), ratio);
+            times[to.Label()].push_back(p.TimedZoom(to));
+        }
+        while (kLeastZoom < p.Frame()->CurrentZoom()) {
+            const Zoom to = ZoomedOut(p.Frame()->CurrentZoom(), ratio);
+            times[to.Label() + QLatin1Char('-')].push_back(p.TimedZoom(to));
+        }
     }
     return times;
 }
@@ -228,17 +234,23 @@ int main(int argc, char** argv)
                 zoomedPreview <= kGoal && zoomedBlock <= kGoal ? "met" : "NO");
 
     // One zoom step to its painted frame, in a full-HD window and in the
-    // window that shows the canvas whole at 100 %.
+    // window that shows the canvas whole at 100 %: the median of each step,
+    // the slowest first.
     constexpr double kStepGoalMs = 16;
     Probe fullHd(3840, 2160, QSize(1920, 1080));
     bool stepsMet = true;
     for (Probe* p : {&fullHd, &actual}) {
-        const std::vector<double> steps = ZoomSteps(*p, 5);
-        const double slowest = *std::max_element(steps.begin(), steps.end());
-        std::printf("zoom step, 3840x2160 in %dx%d: median %.3f ms, slowest %.3f ms\n",
-                    p->window.width(), p->window.height(), Median(steps), slowest);
-        stepsMet = stepsMet && Median(steps) <= kStepGoalMs;
+        std::vector<std::pair<double, QString>> steps;
+        for (const auto& [to, times] : ZoomSteps(*p, 5))
+            steps.emplace_back(Median(times), to);
+        std::sort(steps.rbegin(), steps.rend());
+        std::printf("zoom step to, 3840x2160 in %dx%d (ms):", p->window.width(),
+                    p->window.height());
+        for (const auto& [ms, to] : steps)
+            std::printf(" %s %.1f", qPrintable(to), ms);
+        std::printf("\n");
+        stepsMet = stepsMet && steps.front().first <= kStepGoalMs;
     }
-    std::printf("goal: median step <= %.0f ms: %s\n", kStepGoalMs, stepsMet ? "met" : "NO");
+    std::printf("goal: every step <= %.0f ms: %s\n", kStepGoalMs, stepsMet ? "met" : "NO");
     return 0;
 }

@@ -155,7 +155,7 @@ void CopyPixels(QImage& out, const QImage& source, QPoint origin, const QRect& d
 
 QRgb GridShade(QRgb p)
 {
-    return 0xFF000000u | (((p >> 1) & 0x7F7F7Fu) + 0x404040u);
+    return 0xFF000000u | (((p >> 2) & 0x3F3F3Fu) * 3 + 0x202020u);
 }
 
 } // namespace

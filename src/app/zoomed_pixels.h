@@ -28,7 +28,7 @@ void ZoomPixelsInto(QImage& out, const QImage& source, QPoint origin, const QRec
 
 // The pixel borders over `image`, which shows the device pixels `device` at a
 // sharp `scale`: the first device row and column of every canvas pixel turn
-// halfway to mid-grey, visible over white and over black alike.
+// a quarter of the way to mid-grey, visible over white and over black alike.
 void DrawPixelGrid(QImage& image, const QRect& device, DeviceScale scale);
 
 } // namespace lanqing
