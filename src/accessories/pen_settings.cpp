@@ -1,6 +1,6 @@
 #include "accessories/pen_settings.h"
 
-#include "editor/workspace.h"
+#include "workspace/workspace.h"
 
 namespace lanqing {
 

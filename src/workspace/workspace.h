@@ -1,11 +1,11 @@
 #pragma once
 
-#include "accessories/text_tool.h"
-#include "interaction/commands.h"
-#include "interaction/picker.h"
 #include "raster/canvas.h"
-#include "selection/selection.h"
 #include "state/drawing_state.h"
+#include "workspace/commands.h"
+#include "workspace/picker.h"
+#include "workspace/selection_state.h"
+#include "workspace/text_state.h"
 
 #include <QImage>
 #include <QString>
