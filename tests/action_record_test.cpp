@@ -166,6 +166,8 @@ TEST(ActionRecord, SnapshotsGiveTheStateThatLaterActionsDrawFrom)
     e.Undo();
     e.Drag({150, 100}, {190, 130});
     e.KeyDown(Key::Ctrl);
+    // A window's view at 800 %: its commands follow the zoom, the drawing does not.
+    e.ZoomChanged(true, false, true);
     const std::optional<std::vector<ActionRecord::Entry>> snapshot =
         SnapshotOf(e.ws(), ScriptReplayers());
     ASSERT_TRUE(snapshot);

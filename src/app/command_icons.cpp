@@ -56,6 +56,11 @@ constexpr CommandPicture kPictures[] = {
     {Command::MailMe, PaintEnvelope, nullptr},
     {Command::LeaveMessage, PaintBubble, nullptr},
     {Command::About, PaintAboutSign, "help-about"},
+    {Command::ZoomIn, PaintZoomIn, "zoom-in"},
+    {Command::ZoomOut, PaintZoomOut, "zoom-out"},
+    {Command::ActualSize, PaintActualSize, "zoom-original"},
+    {Command::FitWindow, PaintFitWindow, "zoom-fit-best"},
+    {Command::PixelGrid, PaintPixelGrid, nullptr},
 };
 static_assert(std::size(kPictures) == kCommandCount);
 

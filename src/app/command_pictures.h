@@ -34,5 +34,11 @@ void PaintGlobe(QPainter& p);
 void PaintBubble(QPainter& p);
 void PaintMonitor(QPainter& p);
 void PaintExit(QPainter& p);
+// The view's commands.
+void PaintZoomIn(QPainter& p);
+void PaintZoomOut(QPainter& p);
+void PaintActualSize(QPainter& p);
+void PaintFitWindow(QPainter& p);
+void PaintPixelGrid(QPainter& p);
 
 } // namespace lanqing

@@ -64,6 +64,11 @@ constexpr CommandEntry kCommands[] = {
     {Command::MailMe, "Menu_Help_MailME", "与我联系", nullptr, false},
     {Command::LeaveMessage, "Menu_Help_LiuYan", "给我留言", nullptr, false},
     {Command::About, "Menu_Help_about", "关于", nullptr, false},
+    {Command::ZoomIn, "Menu_Zoom_In", "放大", "Ctrl+=, Ctrl++", false},
+    {Command::ZoomOut, "Menu_Zoom_Out", "缩小", "Ctrl+-", false},
+    {Command::ActualSize, "Menu_Zoom_Actual", "实际大小", "Ctrl+0", false},
+    {Command::FitWindow, "Menu_Zoom_Fit", "适合窗口", nullptr, false},
+    {Command::PixelGrid, "Menu_Zoom_Grid", "像素网格", nullptr, true},
 };
 // clang-format on
 
@@ -95,6 +100,10 @@ const MenuEntry kMenus[] = {
     {"Menu_View",
      "作图(&V)",
      {Command::Palette0, kSep, Command::Palette1, Command::Palette2, Command::Palette3}},
+    {"Menu_Zoom",
+     "视图",
+     {Command::ZoomIn, Command::ZoomOut, Command::ActualSize, Command::FitWindow, kSep,
+      Command::PixelGrid}},
     {"Menu_Help",
      "帮助(&H)",
      {Command::Help, kSep, Command::WebSite, Command::MailMe, Command::LeaveMessage, kSep,

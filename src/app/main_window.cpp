@@ -61,8 +61,9 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
     });
     connect(&editor_, &Editor::stateChanged, this, &ImageDraw::Sync);
     connect(&editor_, &Editor::popupMenuRequested, this, [this](float x, float y) {
-        const QPoint at(static_cast<int>(x), static_cast<int>(y));
-        pm_->popup(work_->Frame()->Canvas()->mapToGlobal(at));
+        const CanvasWidget* canvas = work_->Frame()->Canvas();
+        const QPoint at = canvas->WidgetPointOf(QPoint(static_cast<int>(x), static_cast<int>(y)));
+        pm_->popup(canvas->mapToGlobal(at));
     });
 
     tm_ = new QTimer(this);
@@ -137,6 +138,21 @@ void ImageDraw::Run(Command c)
         break;
     case Command::About:
         AboutWindow::ShowAbout(this);
+        break;
+    case Command::ZoomIn:
+        work_->Frame()->ZoomIn();
+        break;
+    case Command::ZoomOut:
+        work_->Frame()->ZoomOut();
+        break;
+    case Command::ActualSize:
+        work_->Frame()->ZoomToActualSize();
+        break;
+    case Command::FitWindow:
+        work_->Frame()->ZoomToFit();
+        break;
+    case Command::PixelGrid:
+        editor_.TogglePixelGrid();
         break;
     default:
         break;

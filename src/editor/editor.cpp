@@ -647,6 +647,18 @@ void Editor::ToggleColourPalette()
     Flush();
 }
 
+void Editor::ZoomChanged(bool largest, bool smallest, bool gridZoom)
+{
+    ws_.commands.OnZoomChanged(largest, smallest, gridZoom);
+    emit stateChanged();
+}
+
+void Editor::TogglePixelGrid()
+{
+    ws_.commands.SetChecked(Command::PixelGrid, !ws_.commands.Checked(Command::PixelGrid));
+    emit stateChanged();
+}
+
 void Editor::WatchClipboard()
 {
     const bool before = ws_.commands.Enabled(Command::Paste);

@@ -149,6 +149,11 @@ class Editor : public QObject
     void ToggleHatch();
     void ToggleColourPalette();
 
+    // The view: its zoom is no part of the drawing and nothing of it is
+    // recorded; only the states of the view's commands follow it.
+    void ZoomChanged(bool largest, bool smallest, bool gridZoom);
+    void TogglePixelGrid();
+
   signals:
     void canvasChanged(QRect area);
     void stateChanged();

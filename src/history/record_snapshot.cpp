@@ -120,10 +120,10 @@ bool SameDrawingState(const Workspace& a, const Workspace& b)
         return false;
     // The replay's clipboard is its own: whether Paste is enabled is not
     // compared; nor are Undo and Redo, as the history starts afresh with the
-    // snapshot.
+    // snapshot; nor are the view's commands, which follow the zoom of a window.
     for (std::size_t i = 0; i < kCommandCount; ++i) {
         const Command c = static_cast<Command>(i);
-        if (c != Command::Paste && c != Command::Undo && c != Command::Redo &&
+        if (c != Command::Paste && c != Command::Undo && c != Command::Redo && !IsViewCommand(c) &&
             a.commands.Enabled(c) != b.commands.Enabled(c))
             return false;
     }

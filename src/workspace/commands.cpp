@@ -17,6 +17,8 @@ void CommandStates::OnStartup()
         Set(c, false);
     SetRotationEnabled(false);
     checked_[Index(Command::Palette0)] = true;
+    // The view starts at 100 %, below the pixel grid's zooms.
+    OnZoomChanged(false, false, false);
 }
 
 void CommandStates::SetRotationEnabled(bool on)
@@ -83,6 +85,13 @@ void CommandStates::OnPaletteShown(int palette)
                              Command::Palette3};
     for (int p = 0; p < 4; ++p)
         checked_[Index(items[p])] = p == palette;
+}
+
+void CommandStates::OnZoomChanged(bool largest, bool smallest, bool gridZoom)
+{
+    Set(Command::ZoomIn, !largest);
+    Set(Command::ZoomOut, !smallest);
+    Set(Command::PixelGrid, gridZoom);
 }
 
 } // namespace lanqing

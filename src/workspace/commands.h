@@ -45,10 +45,22 @@ enum class Command : std::size_t
     MailMe,
     LeaveMessage,
     About,
+    ZoomIn,
+    ZoomOut,
+    ActualSize,
+    FitWindow,
+    PixelGrid,
     Count
 };
 
 constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::Count);
+
+// Commands of the view alone (the zoom and the pixel grid): the drawing, its
+// record and its files never depend on them.
+constexpr bool IsViewCommand(Command c)
+{
+    return c >= Command::ZoomIn && c <= Command::PixelGrid;
+}
 
 // The enabling rules of all commands, collected in one place: each event that
 // changes an enabled state has one function here, and the core calls it where
@@ -74,6 +86,9 @@ class CommandStates
     void OnHistory(bool canUndo, bool canRedo);
     void OnClipboardWatch(bool pictureOnClipboard);
     void OnPaletteShown(int palette);
+    // The view's zoom changed: zooming in stops at the largest step, zooming
+    // out at the smallest, and the pixel grid is offered from 400 % up.
+    void OnZoomChanged(bool largest, bool smallest, bool gridZoom);
     void SetRotationEnabled(bool on);
 
   private:
