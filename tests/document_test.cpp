@@ -20,9 +20,10 @@ constexpr Colour kRed = 0x000000FF;
 class RecordingQuestions : public UserQuestions
 {
   public:
-    Answer AskSaveChanges(bool) override
+    Answer AskSaveChanges(bool withCancel) override
     {
         ++questionsAsked;
+        everyQuestionHadCancel = everyQuestionHadCancel && withCancel;
         if (answers.empty())
             return Answer::Cancel;
         const Answer a = answers.front();
@@ -44,6 +45,7 @@ class RecordingQuestions : public UserQuestions
     std::deque<Answer> answers;
     std::optional<QString> openName, saveName;
     int questionsAsked = 0, openDialogs = 0, saveDialogs = 0;
+    bool everyQuestionHadCancel = true;
     QStringList errors;
 };
 
@@ -80,15 +82,15 @@ struct FileCase
 TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
 {
     const FileCase kCases[] = {
-        {"new, nothing changed",
+        {"new, nothing changed: the canvas turns white unasked",
          false,
          Op::New,
          {},
          nullptr,
          nullptr,
          false,
-         CanvasAfter::Kept,
-         "start",
+         CanvasAfter::White,
+         "new",
          0},
         {"new, No",
          true,
@@ -100,21 +102,31 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          CanvasAfter::White,
          "new",
          0},
-        {"new, Yes, saved",
+        {"new, Yes, saved, then white",
          true,
          Op::New,
          {Answer::Yes},
          "s.bmp",
          nullptr,
-         true,
-         CanvasAfter::Kept,
-         "save",
+         false,
+         CanvasAfter::White,
+         "new",
          0},
         {"new, Yes, save cancelled",
          true,
          Op::New,
          {Answer::Yes},
          nullptr,
+         nullptr,
+         true,
+         CanvasAfter::Kept,
+         "start",
+         0},
+        {"new, Cancel",
+         true,
+         Op::New,
+         {Answer::Cancel},
+         "s.bmp",
          nullptr,
          true,
          CanvasAfter::Kept,
@@ -140,16 +152,26 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          CanvasAfter::Kept,
          "start",
          1},
-        {"open, No, cancelled",
+        {"open, No, cancelled: the drawing stays",
          true,
          Op::Open,
          {Answer::No},
          nullptr,
          nullptr,
-         false,
-         CanvasAfter::White,
-         "new",
+         true,
+         CanvasAfter::Kept,
+         "start",
          1},
+        {"open, Cancel",
+         true,
+         Op::Open,
+         {Answer::Cancel},
+         nullptr,
+         "p.bmp",
+         true,
+         CanvasAfter::Kept,
+         "start",
+         0},
         {"open, Yes, saved",
          true,
          Op::Open,
@@ -219,6 +241,7 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
         EXPECT_EQ(ws.state.ImageChanged, c.changedAfter) << c.what;
         EXPECT_EQ(questions.openDialogs, c.openDialogs) << c.what;
         EXPECT_EQ(questions.questionsAsked, int(c.answers.size())) << c.what;
+        EXPECT_TRUE(questions.everyQuestionHadCancel) << c.what;
         const QImage& canvas = editor.CanvasImage();
         EXPECT_EQ(canvas.size(), QSize(600, 220)) << c.what;
         switch (c.canvas) {

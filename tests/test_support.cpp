@@ -55,6 +55,10 @@ int main(int argc, char** argv)
     // Whatever the program keeps in its cache folder stays out of the user's.
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    // So does what it keeps between runs (dialog folders and filters, the
+    // window's place).
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -23,6 +23,7 @@ constexpr CommandPicture kPictures[] = {
     {Command::New, PaintNew, "document-new"},
     {Command::Open, PaintOpen, "document-open"},
     {Command::Save, PaintSave, "document-save"},
+    {Command::SaveAs, PaintSaveAs, "document-save-as"},
     {Command::Exit, PaintExit, "application-exit"},
     {Command::Undo, PaintUndo, "edit-undo"},
     {Command::Redo, PaintRedo, "edit-redo"},

@@ -53,6 +53,14 @@ void PaintSave(QPainter& p)
     p.drawRect(QRectF(4.5, 9.5, 7, 5));
 }
 
+// The disk with a pen across its corner: saved under another name.
+void PaintSaveAs(QPainter& p)
+{
+    PaintSave(p);
+    SetPen(p, QColor(0xC0, 0x20, 0x20), 2);
+    p.drawLine(QPointF(9, 15), QPointF(15, 9));
+}
+
 // A hooked arrow: `mirror` turns undo into redo, turn left into turn right.
 namespace {
 

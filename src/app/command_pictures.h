@@ -9,6 +9,7 @@ namespace lanqing {
 void PaintNew(QPainter& p);
 void PaintOpen(QPainter& p);
 void PaintSave(QPainter& p);
+void PaintSaveAs(QPainter& p);
 void PaintUndo(QPainter& p);
 void PaintRedo(QPainter& p);
 void PaintCopy(QPainter& p);

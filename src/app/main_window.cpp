@@ -12,8 +12,6 @@
 #include "platform/shell.h"
 
 #include <QClipboard>
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QMenu>
@@ -21,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace lanqing {
 
@@ -73,8 +73,17 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
     Sync();
     resize(MinimumOuterSize());
     ApplyMinimumSize();
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    // Where it was closed last time; the first time centred on the screen,
+    // wide enough for the style strip to show the canvas size.
+    if (!restoreGeometry(SavedWindowGeometry())) {
+        if (const QScreen* s = screen()) {
+            const QSize room = s->availableGeometry().size();
+            resize(QSize(std::min(qRound(s->logicalDotsPerInchX() * 25 / 3), room.width()),
+                         std::min(qRound(s->logicalDotsPerInchY() * 35 / 6), room.height()))
+                       .expandedTo(minimumSize()));
+            move(s->availableGeometry().center() - rect().center());
+        }
+    }
 }
 
 ImageDraw::~ImageDraw()
@@ -166,9 +175,13 @@ bool ImageDraw::RunDocumentCommand(Command c)
     case Command::Save:
         editor_.SaveImage();
         return true;
+    case Command::SaveAs:
+        editor_.SaveImageAs();
+        return true;
     case Command::Exit:
-        // Ends at once: no close request, so no question.
-        QCoreApplication::exit(0);
+        // The title bar's close, with its question: the program ends as it
+        // ends when the last window is closed.
+        close();
         return true;
     case Command::Undo:
         editor_.Undo();
@@ -226,8 +239,10 @@ bool ImageDraw::RunAccessoryCommand(Command c)
 void ImageDraw::Sync()
 {
     const Workspace& ws = editor_.ws();
-    if (windowTitle() != ws.caption)
-        setWindowTitle(ws.caption);
+    // A changed picture shows the desktop's usual mark before its name.
+    const QString title = (ws.state.ImageChanged ? QStringLiteral("*") : QString()) + ws.caption;
+    if (windowTitle() != title)
+        setWindowTitle(title);
     commands_->Sync(ws.commands);
     work_->Palette()->Sync();
     work_->Styles()->Sync();
@@ -289,65 +304,6 @@ void ImageDraw::ToggleColourPalette()
         });
     }
     colourPalette_->show();
-}
-
-void ImageDraw::CloseSatellites()
-{
-    shuttingDown_ = true;
-    for (QWidget* w :
-         {static_cast<QWidget*>(picker_.data()), static_cast<QWidget*>(textWindow_.data()),
-          static_cast<QWidget*>(colourPalette_.data())}) {
-        if (w) {
-            w->close();
-            delete w;
-        }
-    }
-}
-
-void ImageDraw::closeEvent(QCloseEvent* event)
-{
-    if (!editor_.CloseRequest()) {
-        event->ignore();
-        return;
-    }
-    CloseSatellites();
-    event->accept();
-}
-
-QSize ImageDraw::MinimumOuterSize() const
-{
-    const QScreen* s = screen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    return QSize(qRound(dpiX * 20 / 3), qRound(dpiY * 35 / 8));
-}
-
-// The window manager keeps the outer size from getting smaller than the
-// minimum; the decorations it adds are known once the window is shown.
-void ImageDraw::ApplyMinimumSize()
-{
-    if (isMinimized())
-        return;
-    const QSize decorations = frameGeometry().size() - geometry().size();
-    setMinimumSize(MinimumOuterSize() - decorations);
-}
-
-void ImageDraw::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    ApplyMinimumSize();
-}
-
-void ImageDraw::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isMinimized())
-        return;
-    // Minimising hides the colour palette; the next toggle shows it again where it was.
-    if (colourPalette_)
-        colourPalette_->hide();
-    if (editor_.ws().commands.Checked(Command::ForeColor))
-        editor_.ToggleColourPalette();
 }
 
 } // namespace lanqing

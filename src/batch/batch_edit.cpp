@@ -205,7 +205,8 @@ std::optional<bool> RunDialogCommand(Editor& editor, ScriptedQuestions& question
             questions.QueueOpenName(name);
         return true;
     }
-    if (command != u"new" && command != u"open-image" && command != u"save-image")
+    if (command != u"new" && command != u"open-image" && command != u"save-image" &&
+        command != u"save-image-as")
         return std::nullopt;
     if (!line.NoArguments())
         return false;
@@ -213,8 +214,10 @@ std::optional<bool> RunDialogCommand(Editor& editor, ScriptedQuestions& question
         editor.NewImage();
     else if (command == u"open-image")
         editor.Open();
-    else
+    else if (command == u"save-image")
         editor.SaveImage();
+    else
+        editor.SaveImageAs();
     return true;
 }
 

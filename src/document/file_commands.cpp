@@ -4,45 +4,103 @@
 #include "editor/questions.h"
 #include "editor/workspace.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace lanqing {
 
-NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
+namespace {
+
+// A block still selected belongs to the picture being replaced: the frame
+// goes, with the commands that act on it, and so do the block's buffers.
+void EndSelection(Workspace& ws)
 {
-    if (!ws.state.ImageChanged)
-        return NewImageOutcome::Unchanged;
-    const Answer answer = questions ? questions->AskSaveChanges(false) : Answer::No;
-    if (answer == Answer::Cancel)
-        return NewImageOutcome::Cancelled;
-    if (answer == Answer::Yes)
-        return SaveImage(ws, questions) ? NewImageOutcome::Saved : NewImageOutcome::NotSaved;
+    SelectionState& sel = ws.selection;
+    sel.FrameVisible = false;
+    sel.FrameBorder = false;
+    sel.IMG_Select = QImage();
+    sel.IMG_Slt = QImage();
+    sel.Rot = QImage();
+    ws.commands.OnPictureReplaced();
+}
+
+void ClearPicture(Workspace& ws)
+{
     ws.canvas.Clear();
     // An open text window redraws from the backup: it must not bring back
     // the picture just thrown away.
     ws.Img_Copy = ws.canvas.Image();
     ws.state.ImageChanged = false;
     ws.caption = kCaptionPrefix + QStringLiteral("新建图像");
-    ws.selection.FrameVisible = false;
-    return NewImageOutcome::Discarded;
+    ws.documentFile.clear();
+    ws.documentFormat.reset();
+    EndSelection(ws);
 }
 
-bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutcome, QImage* loaded)
+// The format Save may write the opened file in again: what its first bytes
+// say, for the formats the program writes.
+std::optional<PictureFormat> WrittenFormatOf(const QString& path)
 {
-    const NewImageOutcome outcome = NewImage(ws, questions);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(8);
+    if (head.startsWith("BM"))
+        return PictureFormat::Bmp;
+    if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        return PictureFormat::Png;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool MayReplacePicture(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome)
+{
+    if (!ws.state.ImageChanged)
+        return true;
+    const Answer answer = questions ? questions->AskSaveChanges(true) : Answer::No;
+    NewImageOutcome refused = NewImageOutcome::Cancelled;
+    if (answer == Answer::No)
+        return true;
+    if (answer == Answer::Yes) {
+        if (SaveImage(ws, questions))
+            return true;
+        refused = NewImageOutcome::NotSaved;
+    }
+    if (outcome)
+        *outcome = refused;
+    return false;
+}
+
+NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
+{
+    NewImageOutcome outcome = NewImageOutcome::Cleared;
+    if (!MayReplacePicture(ws, questions, &outcome))
+        return outcome;
+    outcome = ws.state.ImageChanged ? NewImageOutcome::Discarded : NewImageOutcome::Cleared;
+    ClearPicture(ws);
+    return outcome;
+}
+
+// The file is chosen before anything is replaced: a cancelled dialog or a
+// file that cannot be read leaves the drawing where it was.
+bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutcome, QImage* loaded,
+               const QString& path)
+{
+    NewImageOutcome outcome = NewImageOutcome::Cleared;
+    const bool mayReplace = MayReplacePicture(ws, questions, &outcome);
     if (newOutcome)
         *newOutcome = outcome;
-    if (outcome == NewImageOutcome::NotSaved || outcome == NewImageOutcome::Cancelled)
+    if (!mayReplace || !questions)
         return false;
-    if (!questions)
-        return false;
-    const std::optional<QString> path = questions->AskOpenFileName();
-    if (!path)
+    const std::optional<QString> chosen =
+        path.isEmpty() ? questions->AskOpenFileName() : std::optional<QString>(path);
+    if (!chosen)
         return false;
     QString error;
-    if (!OpenPictureFile(ws, *path, &error, loaded)) {
+    if (!OpenPictureFile(ws, *chosen, &error, loaded)) {
         questions->ShowError(error);
         return false;
     }
@@ -50,6 +108,18 @@ bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutc
 }
 
 bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled)
+{
+    if (ws.documentFile.isEmpty() || !ws.documentFormat)
+        return SaveImageAs(ws, questions, saveScaled);
+    QString error;
+    if (SavePictureFile(ws, ws.documentFile, &error, *ws.documentFormat))
+        return true;
+    if (questions)
+        questions->ShowError(error);
+    return false;
+}
+
+bool SaveImageAs(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled)
 {
     const std::optional<SaveTarget> target =
         questions ? questions->AskSaveTarget() : std::optional<SaveTarget>();
@@ -80,6 +150,8 @@ bool OpenPictureFile(Workspace& ws, const QString& path, QString* error, QImage*
         return false;
     if (!PlacePicture(ws, picture, QFileInfo(path).absoluteFilePath(), error))
         return false;
+    ws.documentFile = QFileInfo(path).absoluteFilePath();
+    ws.documentFormat = WrittenFormatOf(path);
     if (loaded)
         *loaded = picture;
     return true;
@@ -111,8 +183,11 @@ bool PlacePicture(Workspace& ws, const QImage& picture, const QString& name, QSt
     // still selected belongs to the picture replaced: both would put the old
     // picture back over the one just opened.
     ws.Img_Copy = ws.canvas.Image();
-    ws.selection.FrameVisible = false;
+    EndSelection(ws);
     ws.caption = kCaptionPrefix + name;
+    // A picture that did not come from a file has no file to save to.
+    ws.documentFile.clear();
+    ws.documentFormat.reset();
     ws.state.ImageChanged = true;
     return true;
 }
@@ -122,6 +197,8 @@ bool SavePictureFile(Workspace& ws, const QString& path, QString* error, Picture
     if (!SavePicture(ws.canvas.Image(), path, format, error))
         return false;
     ws.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
+    ws.documentFile = QFileInfo(path).absoluteFilePath();
+    ws.documentFormat = format;
     return true;
 }
 

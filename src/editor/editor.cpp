@@ -290,28 +290,31 @@ bool Editor::Redo()
 bool Editor::NewImage()
 {
     const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_);
-    if (outcome == NewImageOutcome::Discarded) {
-        Note(QStringLiteral("answer no"));
+    const bool cleared =
+        outcome == NewImageOutcome::Discarded || outcome == NewImageOutcome::Cleared;
+    if (cleared) {
+        if (outcome == NewImageOutcome::Discarded)
+            Note(QStringLiteral("answer no"));
         Note(QStringLiteral("new"));
         RestartRecord(true);
     }
     Flush();
-    return outcome == NewImageOutcome::Discarded;
+    return cleared;
 }
 
 bool Editor::Open()
 {
-    NewImageOutcome outcome = NewImageOutcome::Unchanged;
+    return OpenChosenFile(QString());
+}
+
+bool Editor::OpenChosenFile(const QString& path)
+{
     QImage loaded;
-    const bool done = OpenImage(ws_, questions_, &outcome, &loaded);
-    if (outcome == NewImageOutcome::Discarded) {
-        Note(QStringLiteral("answer no"));
-        Note(QStringLiteral("new"));
-    }
-    if (done && recording_)
+    const bool done = OpenImage(ws_, questions_, nullptr, &loaded, path);
+    if (done && recording_) {
         record_.AddPicture(QStringLiteral("picture"), loaded);
-    if (done || outcome == NewImageOutcome::Discarded)
         RestartRecord(true);
+    }
     Flush();
     return done;
 }
@@ -327,6 +330,21 @@ bool Editor::SaveImage()
     if (!changedBefore && ws_.state.ImageChanged) {
         Note(QStringLiteral("save-as"));
         Note(QStringLiteral("save-image"));
+    }
+    Flush();
+    return done;
+}
+
+bool Editor::SaveImageAs()
+{
+    const bool changedBefore = ws_.state.ImageChanged;
+    const bool done = lanqing::SaveImageAs(ws_, questions_,
+                                           [this](const QString& path, int scale, QString* error) {
+                                               return SaveScaled(path, scale, error);
+                                           });
+    if (!changedBefore && ws_.state.ImageChanged) {
+        Note(QStringLiteral("save-as"));
+        Note(QStringLiteral("save-image-as"));
     }
     Flush();
     return done;

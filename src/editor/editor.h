@@ -82,11 +82,17 @@ class Editor : public QObject
     // the operation did its work; `error` receives the reason of a failure.
     // Undo and Redo do nothing while their command is disabled. NewImage
     // returns true when it cleared the canvas, Open when it loaded a picture.
+    // SaveImage writes the picture's own file again when it has one the
+    // program writes, SaveImageAs always asks.
     bool Undo();
     bool Redo();
     bool NewImage();
     bool Open();
+    // Open with the file chosen already (a file dropped on the window): the
+    // save question first, then the picture, without the open dialog.
+    bool OpenChosenFile(const QString& path);
     bool SaveImage();
+    bool SaveImageAs();
     bool OpenFile(const QString& path, QString* error = nullptr);
     // Open with the picture at hand instead of a file.
     bool OpenPicture(const QImage& picture, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accessories/text_tool.h"
+#include "document/picture_format.h"
 #include "interaction/commands.h"
 #include "interaction/picker.h"
 #include "raster/canvas.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace lanqing {
 
@@ -45,6 +47,10 @@ struct Workspace
     TextToolState text;
 
     QString caption = kStartCaption;
+    // The file the picture was last saved to or opened from, and its format
+    // when it is one the program writes: Save writes there again unasked.
+    QString documentFile;
+    std::optional<PictureFormat> documentFormat;
     QString DxLabel, DyLabel;
     float guideX = 0, guideY = 0; // where the guides cross while they are shown
 

@@ -73,6 +73,12 @@ void CommandStates::OnPaste()
     SetSelectionCommands(true);
 }
 
+void CommandStates::OnPictureReplaced()
+{
+    SetSelectionCommands(false);
+    SetRotationEnabled(false);
+}
+
 void CommandStates::OnUndo()
 {
     Set(Command::Undo, false);

@@ -12,6 +12,7 @@ enum class Command : std::size_t
     New,
     Open,
     Save,
+    SaveAs,
     Exit,
     Undo,
     Redo,
@@ -71,6 +72,7 @@ class CommandStates
     void OnDelete(); // also Cut, which copies and then deletes
     void OnCopy();
     void OnPaste();
+    void OnPictureReplaced(); // New image and Open: the selection ends
     void OnUndo();
     void OnRedo();
     void OnClipboardWatch(bool pictureOnClipboard);
