@@ -292,7 +292,7 @@ TEST(BatchMode, CommandsThatAreNotPossibleNowStopTheRun)
         {QStringLiteral("cancel-selection\n"), 1, "no selection"},
         {QStringLiteral("block-press 5 5\n"), 1, "no selection"},
         {selected + QStringLiteral("block-press 80 80\n"), 3, "not on the selection"},
-        {selected + QStringLiteral("copy\ncancel-selection\ncopy\npaste\n"), 6, "no picture"},
+        {selected + QStringLiteral("cancel-selection\ncopy\npaste\n"), 5, "disabled"},
         {QStringLiteral("text-entry hi\n"), 1, "text window is not open"},
         {QStringLiteral("tool 3\npress 5 5\ntext-symbol 45\n"), 3, "0-44"},
         {QStringLiteral("key Space\n"), 1, "needs one key"},

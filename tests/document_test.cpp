@@ -291,6 +291,41 @@ TEST(DocumentFiles, NewImageWithNoHidesTheSelectionAndKeepsUndo)
         << "Undo brings back the backup of the selection moment";
 }
 
+// New image and Open end the selection with the commands that act on it,
+// and a copy without a block (Ctrl+C on the canvas reaches the core even
+// so) leaves the clipboard as it was.
+TEST(DocumentFiles, NewAndOpenEndTheSelectionAndACopyThenLeavesTheClipboard)
+{
+    QTemporaryDir dir;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = dir.filePath(QStringLiteral("p.bmp"));
+    picture.save(path, "BMP");
+    QImage held(8, 8, QImage::Format_RGB32);
+    held.fill(Qt::blue);
+    for (const bool open : {false, true}) {
+        RecordingQuestions questions;
+        questions.answers = {Answer::No};
+        questions.openName = path;
+        MemoryClipboard clipboard;
+        clipboard.PutPicture(held);
+        Editor editor(&questions, &clipboard);
+        editor.ChooseTool(7);
+        editor.Drag({10, 10}, {50, 50});
+        editor.ChooseTool(1);
+        editor.Drag({5, 5}, {60, 60});
+        ASSERT_TRUE(editor.ws().commands.Enabled(Command::Copy));
+        ASSERT_TRUE(open ? editor.Open() : editor.NewImage());
+        EXPECT_FALSE(editor.ws().selection.FrameVisible) << open;
+        for (Command c : {Command::Copy, Command::Cut, Command::Delete, Command::FlipH,
+                          Command::Cw1, Command::Ccw90})
+            EXPECT_FALSE(editor.ws().commands.Enabled(c)) << open << " " << int(c);
+        editor.Copy();
+        ASSERT_TRUE(clipboard.HasPicture()) << open;
+        EXPECT_EQ(clipboard.Picture(), held) << open;
+    }
+}
+
 namespace {
 
 // A bitmap file that holds only its headers: enough for the size to be read.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
@@ -172,4 +173,33 @@ TEST_F(Habits, ADroppedFileOpensAfterTheSaveQuestion)
     EXPECT_EQ(questions.openDialogs, 0) << "the dropped file needs no dialog";
     EXPECT_EQ(PixelAt(editor.CanvasImage(), 20, 20), 0x000000FFu) << "the picture is open";
     EXPECT_TRUE(ws.caption.endsWith(path));
+}
+
+// A right-click on the canvas beside any block offers Paste while the
+// clipboard holds a picture, and nothing otherwise.
+TEST_F(Habits, ARightClickOnTheCanvasOffersPasteWhenThereIsAPicture)
+{
+    window.show();
+    auto* menu = Child<QMenu>("CanvasMenu");
+    ASSERT_NE(menu, nullptr);
+    auto rightClick = [&] {
+        SendMouse(Canvas(), QEvent::MouseButtonPress, {200, 100}, Qt::RightButton, Qt::RightButton);
+        SendMouse(Canvas(), QEvent::MouseButtonRelease, {200, 100}, Qt::RightButton, Qt::NoButton);
+    };
+    rightClick();
+    EXPECT_FALSE(menu->isVisible()) << "nothing to paste";
+
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    clipboard.PutPicture(picture);
+    rightClick();
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* paste = menu->actions().front();
+    EXPECT_EQ(paste->text(), QStringLiteral("粘贴"));
+    EXPECT_TRUE(paste->isEnabled());
+    menu->hide();
+    paste->trigger();
+    EXPECT_TRUE(ws.selection.FrameVisible);
+    EXPECT_EQ(PixelAt(editor.CanvasImage(), 5, 5), kBlack);
 }

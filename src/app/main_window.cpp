@@ -59,6 +59,11 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
         const QPoint at(static_cast<int>(x), static_cast<int>(y));
         pm_->popup(work_->Frame()->Canvas()->mapToGlobal(at));
     });
+    connect(&editor_, &Editor::canvasMenuRequested, this, [this](float x, float y) {
+        const QPoint at(static_cast<int>(x), static_cast<int>(y));
+        canvasMenu_->popup(work_->Frame()->Canvas()->mapToGlobal(at));
+    });
+    setAcceptDrops(true);
 
     tm_ = new QTimer(this);
     tm_->setObjectName(QStringLiteral("TM"));
@@ -116,6 +121,10 @@ void ImageDraw::BuildPopupMenu()
     pm_->addSeparator();
     pm_->addAction(QStringLiteral("取消"), &editor_, &Editor::CancelSelection)
         ->setObjectName(QStringLiteral("PM_Cancel"));
+    // A right-click on the canvas beside any block: the clipboard's picture.
+    canvasMenu_ = new QMenu(QStringLiteral("画布菜单"), this);
+    canvasMenu_->setObjectName(QStringLiteral("CanvasMenu"));
+    canvasMenu_->addAction(commands_->Action(Command::Paste));
 }
 
 void ImageDraw::Run(Command c)

@@ -70,6 +70,7 @@ class ImageDraw : public QMainWindow
     CommandSet* commands_ = nullptr;
     WorkPanel* work_ = nullptr;
     QMenu* pm_ = nullptr;
+    QMenu* canvasMenu_ = nullptr;
     QTimer* tm_ = nullptr;
     QPointer<PickerWindow> picker_;
     QPointer<TextWindow> textWindow_;

@@ -137,8 +137,14 @@ void Editor::Release(MouseButton button, float x, float y)
     const bool drawing = ws_.state.IsDrawing && ws_.state.CurrentTool >= 1;
     if (drawing)
         Note(At("release", x, y));
+    const bool menu = button == MouseButton::Right && !ws_.state.IsDrawing;
     CanvasRelease(ws_, button, x, y);
     Flush();
+    if (menu && clipboard_->HasPicture()) {
+        // The menu's Paste may not have seen the clipboard's picture yet.
+        WatchClipboard();
+        emit canvasMenuRequested(x, y);
+    }
 }
 
 void Editor::Drag(Pt from, Pt to)
@@ -474,19 +480,21 @@ void Editor::KeyUp(Key key)
     Flush();
 }
 
+// Without a block (Ctrl+C on the canvas reaches here while Copy is
+// disabled) the clipboard keeps what it holds.
 void Editor::Copy()
 {
     Note(QStringLiteral("copy"));
-    CopyBlock(ws_, *clipboard_);
-    lastCopy_ = CopiedBlock(ws_);
+    if (CopyBlock(ws_, *clipboard_))
+        lastCopy_ = CopiedBlock(ws_);
     Flush();
 }
 
 void Editor::Cut()
 {
     Note(QStringLiteral("cut"));
-    CopyBlock(ws_, *clipboard_);
-    lastCopy_ = CopiedBlock(ws_);
+    if (CopyBlock(ws_, *clipboard_))
+        lastCopy_ = CopiedBlock(ws_);
     DeleteBlock(ws_);
     Flush();
 }
@@ -561,9 +569,9 @@ void Editor::FlipVertical()
     Flush();
 }
 
-// New image leaves the turn commands and the block's source as they were, so
-// a turn can put a block back onto a fresh canvas: that is a change of the
-// picture, which New image, Open and closing must then offer to save.
+// A turn of a block selected on a picture that counted as unchanged (just
+// opened or saved) is a change of the picture, which New image, Open and
+// closing must then offer to save.
 bool Editor::Turn(int degrees)
 {
     // Only an unchanged picture needs the comparison, and its copy.

@@ -147,6 +147,9 @@ class Editor : public QObject
     void canvasChanged(QRect area);
     void stateChanged();
     void popupMenuRequested(float x, float y);
+    // A right-click on the canvas outside a block while the clipboard holds
+    // a picture: the canvas menu offers Paste.
+    void canvasMenuRequested(float x, float y);
 
   private:
     void Flush();

@@ -67,10 +67,12 @@ void CommandStates::OnCopy()
     Set(Command::Paste, true);
 }
 
+// A pasted block is turned and flipped like a selected one.
 void CommandStates::OnPaste()
 {
     Set(Command::Undo, true);
     SetSelectionCommands(true);
+    SetRotationEnabled(true);
 }
 
 void CommandStates::OnPictureReplaced()
