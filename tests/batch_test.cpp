@@ -294,7 +294,7 @@ TEST(BatchMode, CommandsThatAreNotPossibleNowStopTheRun)
         {selected + QStringLiteral("block-press 80 80\n"), 3, "not on the selection"},
         {selected + QStringLiteral("cancel-selection\ncopy\npaste\n"), 5, "disabled"},
         {QStringLiteral("text-entry hi\n"), 1, "text window is not open"},
-        {QStringLiteral("tool 3\npress 5 5\ntext-symbol 45\n"), 3, "0-44"},
+        {QStringLiteral("tool 3\npress 5 5\ntext-symbol 54\n"), 3, "0-53"},
         {QStringLiteral("key Space\n"), 1, "needs one key"},
         {QStringLiteral("answer maybe\n"), 1, "yes, no or cancel"},
         {QStringLiteral("tool 7\ndrag 5 5 40 40\nnew\n"), 3, "no answer"},

@@ -20,6 +20,8 @@ struct TextToolState
     TextWindowState Window = TextWindowState::Absent;
     QString Entry;
     QString SizeText = QStringLiteral("10");
+    // The size the window starts with when it is made: the font dialog's.
+    double StartSize = 10;
     float AnchorX = 0, AnchorY = 0;
     int TextByteCount = 0;
     // Counts the clicks that opened the window: each one moves it to the
@@ -27,12 +29,18 @@ struct TextToolState
     int OpenCount = 0;
 };
 
-// The 45 symbols of the pad, button i appends Symbol(i).
+// The symbols of the pad, button i appends TextSymbol(i): the 45 physics
+// symbols, then subscripts and superscripts.
+constexpr int kTextSymbolCount = 54;
 QString TextSymbol(int index);
 // Bytes of a text in the double-byte code page: two for every non-ASCII character.
 int TextByteCountOf(const QString& text);
 
-void CreateTextWindow(Workspace& ws);               // creation step: canvas font size 10
+// Creation step: the canvas font and the size box take the start size.
+void CreateTextWindow(Workspace& ws);
+// The font dialog's size becomes the start size, and the size box's while
+// the window exists.
+void SetTextStartSize(Workspace& ws, double points);
 void OpenTextTool(Workspace& ws, float x, float y); // a click with the text tool
 void TextEntryChanged(Workspace& ws, const QString& entry);
 void TextSymbolClicked(Workspace& ws, int index);

@@ -238,8 +238,9 @@ std::optional<bool> RunTextCommand(Editor& editor, const Line& line)
     } else if (command == u"text-symbol") {
         bool ok = false;
         const int i = line.words.size() == 2 ? line.words[1].toInt(&ok) : -1;
-        if (!ok || i < 0 || i > 44)
-            return line.Fail(QStringLiteral("needs a symbol number 0-44"));
+        if (!ok || i < 0 || i >= kTextSymbolCount)
+            return line.Fail(
+                QStringLiteral("needs a symbol number 0-%1").arg(kTextSymbolCount - 1));
         editor.TextSymbol(i);
     } else if (!line.NoArguments()) {
         return false;

@@ -243,7 +243,7 @@ void Editor::TextEntry(const QString& entry)
 
 void Editor::TextSymbol(int index)
 {
-    if (ws_.text.Window == TextWindowState::Shown && index >= 0 && index < 45)
+    if (ws_.text.Window == TextWindowState::Shown && index >= 0 && index < kTextSymbolCount)
         Note(QStringLiteral("text-symbol %1").arg(index));
     TextSymbolClicked(ws_, index);
     Flush();
