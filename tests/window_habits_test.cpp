@@ -1,12 +1,16 @@
+#include "app/canvas_size_dialog.h"
 #include "app/window_questions.h"
 #include "test_support.h"
 #include "window_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +177,66 @@ TEST_F(Habits, ADroppedFileOpensAfterTheSaveQuestion)
     EXPECT_EQ(questions.openDialogs, 0) << "the dropped file needs no dialog";
     EXPECT_EQ(PixelAt(editor.CanvasImage(), 20, 20), 0x000000FFu) << "the picture is open";
     EXPECT_TRUE(ws.caption.endsWith(path));
+}
+
+// "画布大小…" takes a width and a height within the canvas's limits; the
+// style strip shows the canvas size.
+TEST_F(Habits, TheCanvasSizeDialogTakesNumbersWithinTheLimits)
+{
+    window.show();
+    QAction* item = Menu("Menu_Tools_CanvasSize");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("画布大小…"));
+    const auto* sizeLabel = Child<QLabel>("CanvasSizeLb");
+    ASSERT_NE(sizeLabel, nullptr);
+    EXPECT_EQ(sizeLabel->text(), QStringLiteral("画布：600 × 220"));
+    EXPECT_LE(sizeLabel->geometry().right(), Child<QWidget>("SETsty")->width())
+        << "the window opens wide enough to show it";
+
+    struct Seen
+    {
+        QSize shown;
+        bool refusedTooLarge = false;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* dialog = qobject_cast<CanvasSizeDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* w = dialog->findChild<QSpinBox*>(QStringLiteral("CanvasWidth"));
+        auto* h = dialog->findChild<QSpinBox*>(QStringLiteral("CanvasHeight"));
+        seen.shown = QSize(w->value(), h->value());
+        w->setValue(16384);
+        h->setValue(16384);
+        dialog->accept();
+        seen.refusedTooLarge = dialog->isVisible();
+        EXPECT_EQ(w->minimum(), 50) << "no side below 50";
+        EXPECT_EQ(h->minimum(), 50) << "no side below 50";
+        w->setValue(800);
+        h->setValue(450);
+        dialog->accept();
+    });
+    item->trigger();
+    EXPECT_EQ(seen.shown, QSize(600, 220));
+    EXPECT_TRUE(seen.refusedTooLarge) << "more pixels than a canvas may have";
+    EXPECT_EQ(editor.CanvasImage().size(), QSize(800, 450));
+    EXPECT_EQ(sizeLabel->text(), QStringLiteral("画布：800 × 450"));
+}
+
+// Every command-bar button says what it does; the turns say by how much.
+// The caption stays the name assistive tools read.
+TEST_F(Habits, CommandBarButtonsHaveTooltipsAndKeepTheirCaptionsAsNames)
+{
+    const QToolBar* tbar = Child<QToolBar>("Tbar");
+    for (QToolButton* b : tbar->findChildren<QToolButton*>()) {
+        if (b->text().isEmpty())
+            continue;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->text().toStdString();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(b);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), b->text());
+    }
+    EXPECT_TRUE(Bar(QStringLiteral("顺转"))->toolTip().contains(QStringLiteral("顺时针转1°")));
+    EXPECT_TRUE(Bar(QStringLiteral("逆转"))->toolTip().contains(QStringLiteral("逆时针转1°")));
 }
 
 // A right-click on the canvas beside any block offers Paste while the

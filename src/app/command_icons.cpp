@@ -47,6 +47,7 @@ constexpr CommandPicture kPictures[] = {
     {Command::Hatch, PaintHatch, nullptr},
     {Command::Font, PaintFontSign, "preferences-desktop-font"},
     {Command::ForeColor, PaintColours, nullptr},
+    {Command::CanvasSize, PaintCanvasSize, nullptr},
     {Command::DesktopShortcut, PaintMonitor, nullptr},
     {Command::Palette0, PaintIncline, nullptr},
     {Command::Palette1, PaintCircuit, nullptr},

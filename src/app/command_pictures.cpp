@@ -342,6 +342,19 @@ void PaintMonitor(QPainter& p)
     p.drawLine(QPointF(8, 11.5), QPointF(8, 13.5));
 }
 
+// A sheet with the arrows of its width and height.
+void PaintCanvasSize(QPainter& p)
+{
+    SetPen(p, kInk);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 4.5, 10, 10));
+    SetPen(p, kBlue);
+    p.drawLine(QPointF(4.5, 1.5), QPointF(14.5, 1.5));
+    p.drawLine(QPointF(1.5, 4.5), QPointF(1.5, 14.5));
+    p.drawPolyline(QPolygonF({{12.5, 0.5}, {14.5, 1.5}, {12.5, 2.5}}));
+    p.drawPolyline(QPolygonF({{0.5, 12.5}, {1.5, 14.5}, {2.5, 12.5}}));
+}
+
 void PaintExit(QPainter& p)
 {
     SetPen(p, kInk);

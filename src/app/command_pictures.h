@@ -34,6 +34,7 @@ void PaintEnvelope(QPainter& p);
 void PaintGlobe(QPainter& p);
 void PaintBubble(QPainter& p);
 void PaintMonitor(QPainter& p);
+void PaintCanvasSize(QPainter& p);
 void PaintExit(QPainter& p);
 
 } // namespace lanqing

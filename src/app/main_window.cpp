@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/canvas_frame.h"
+#include "app/canvas_size_dialog.h"
 #include "app/canvas_widget.h"
 #include "app/colour_palette.h"
 #include "app/command_set.h"
@@ -236,6 +237,11 @@ bool ImageDraw::RunAccessoryCommand(Command c)
         return true;
     case Command::ForeColor:
         ToggleColourPalette();
+        return true;
+    case Command::CanvasSize:
+        if (const std::optional<QSize> size =
+                CanvasSizeDialog::Ask(editor_.CanvasImage().size(), this))
+            editor_.ResizeCanvas(size->width(), size->height());
         return true;
     case Command::DesktopShortcut:
         CreateDesktopShortcut();

@@ -25,6 +25,8 @@ const QColor kDarkGreen(0x00, 0x80, 0x00);
 // The strip's etched border starts a few pixels down, as a frame without a
 // caption draws it; the canvas frame may overlap that empty band.
 constexpr int kBorderTop = 5;
+// The canvas size follows the drag extent, where a wider window has room.
+constexpr int kCanvasSizeLeft = 640;
 
 } // namespace
 
@@ -103,6 +105,8 @@ StyleStrip::StyleStrip(Editor& editor, QWidget* parent) : QWidget(parent), edito
     dy_ = AddLabel(QString(), 584, 26, true, 48);
     dx_->setObjectName(QStringLiteral("DxLb"));
     dy_->setObjectName(QStringLiteral("DyLb"));
+    canvasSize_ = AddLabel(QString(), kCanvasSizeLeft, 18, false, 120);
+    canvasSize_->setObjectName(QStringLiteral("CanvasSizeLb"));
 
     QWidget* lstay = AddBar("LStay", 58, 6);
     for (int i = 1; i <= 6; ++i) {
@@ -171,6 +175,8 @@ void StyleStrip::Sync()
         fillButtons_[i]->setChecked(i == ws.fillStyleButton);
     dx_->setText(ws.DxLabel);
     dy_->setText(ws.DyLabel);
+    const QSize size = editor_.CanvasImage().size();
+    canvasSize_->setText(QStringLiteral("画布：%1 × %2").arg(size.width()).arg(size.height()));
 }
 
 WorkPanel::WorkPanel(Editor& editor, QWidget* parent) : QWidget(parent)

@@ -47,7 +47,7 @@ class PaletteBar : public QFrame
 };
 
 // The style strip along the bottom of the window: the line-style bar, the
-// fill-style bar and the drag-extent labels.
+// fill-style bar, the drag-extent labels and the canvas size.
 class StyleStrip : public QWidget
 {
     Q_OBJECT
@@ -74,6 +74,7 @@ class StyleStrip : public QWidget
     QFrame* border_ = nullptr;
     QLabel* dx_ = nullptr;
     QLabel* dy_ = nullptr;
+    QLabel* canvasSize_ = nullptr;
 };
 
 // The area under the command bar: the palette frame on top, the canvas

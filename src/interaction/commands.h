@@ -36,6 +36,7 @@ enum class Command : std::size_t
     Hatch,
     Font,
     ForeColor,
+    CanvasSize,
     DesktopShortcut,
     Palette0,
     Palette1,
