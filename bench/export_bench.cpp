@@ -5,8 +5,8 @@
 // most 1 %).
 #include "batch/batch.h"
 #include "batch/replay.h"
-#include "batch/scaled_export.h"
 #include "figures/figure.h"
+#include "history/scaled_export.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +77,8 @@ void ExportScaled(benchmark::State& st)
     for (auto _ : st) {
         ScaledPicture out;
         QString error;
-        if (!RenderScaled(runner.editor().Record(), canvas, int(st.range(0)), &out, &error) ||
+        if (!RenderScaled(runner.editor().Record(), canvas, int(st.range(0)), &ScriptReplayers(),
+                          &out, &error) ||
             out.notes.size() > 0)
             st.SkipWithError("the export did not replay the drawing");
     }

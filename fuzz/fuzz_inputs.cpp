@@ -3,7 +3,7 @@
 #include "batch/batch.h"
 #include "document/wmf_player.h"
 #include "editor/editor.h"
-#include "interaction/picker.h"
+#include "workspace/picker.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "batch/batch.h"
-#include "batch/record_snapshot.h"
 #include "batch/replay.h"
+#include "history/record_snapshot.h"
 #include "random_session.h"
 #include "test_support.h"
 
@@ -170,7 +170,8 @@ TEST(ActionRecord, SnapshotsGiveTheStateThatLaterActionsDrawFrom)
     e.Undo();
     e.Drag({150, 100}, {190, 130});
     e.KeyDown(Key::Ctrl);
-    const std::optional<std::vector<ActionRecord::Entry>> snapshot = SnapshotOf(e.ws());
+    const std::optional<std::vector<ActionRecord::Entry>> snapshot =
+        SnapshotOf(e.ws(), ScriptReplayers());
     ASSERT_TRUE(snapshot);
 
     BatchRunner copy(true);
@@ -210,12 +211,12 @@ TEST(ActionRecord, SnapshotsWaitForAQuietMoment)
     Editor& e = runner.editor();
     e.ChooseTool(kSelectionTool);
     e.Drag({10, 10}, {80, 50});
-    EXPECT_FALSE(SnapshotOf(e.ws())) << "a selection is shown";
+    EXPECT_FALSE(SnapshotOf(e.ws(), ScriptReplayers())) << "a selection is shown";
     e.ChooseTool(7);
     e.Press(MouseButton::Left, 10, 10);
-    EXPECT_FALSE(SnapshotOf(e.ws())) << "a drag is going on";
+    EXPECT_FALSE(SnapshotOf(e.ws(), ScriptReplayers())) << "a drag is going on";
     e.Release(MouseButton::Left, 50, 50);
-    EXPECT_TRUE(SnapshotOf(e.ws()));
+    EXPECT_TRUE(SnapshotOf(e.ws(), ScriptReplayers()));
 }
 
 // Coordinates read back as exactly the same floats; texts that a script

@@ -1,5 +1,5 @@
-#include "document/history.h"
 #include "editor/editor.h"
+#include "history/history.h"
 #include "test_support.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // blocks of even, odd and thin sizes, mirrored or not, turned by whole and
 // fractional angles of either sign, must give the same square byte for byte;
 // the commit that puts the turned block on the canvas matches its first version.
-#include "editor/workspace.h"
 #include "selection/rotation.h"
 #include "selection/selection.h"
+#include "workspace/workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "batch/batch.h"
-#include "batch/scaled_export.h"
+#include "batch/replay.h"
 #include "document/files.h"
 #include "figures/figure.h"
+#include "history/scaled_export.h"
 #include "random_session.h"
 #include "raster/smooth_pen.h"
 #include "test_support.h"
@@ -126,7 +127,8 @@ TEST(ScaledExport, EveryPaletteLooksLikeTheCanvasOnlyFiner)
     for (int k : {2, 4}) {
         ScaledPicture out;
         QString error;
-        ASSERT_TRUE(RenderScaled(runner.editor().Record(), canvas, k, &out, &error))
+        ASSERT_TRUE(
+            RenderScaled(runner.editor().Record(), canvas, k, &ScriptReplayers(), &out, &error))
             << error.toStdString();
         ASSERT_EQ(out.picture.size(), canvas.size() * k);
         EXPECT_TRUE(out.notes.isEmpty()) << out.notes.join(' ').toStdString();
@@ -238,7 +240,9 @@ TEST(ScaledExport, WhatHasNoFinerVersionIsEnlargedWithANote)
         const QImage canvas = runner.editor().CanvasImage();
         ScaledPicture out;
         QString error;
-        ASSERT_TRUE(RenderScaled(runner.editor().Record(), canvas, 4, &out, &error)) << c.name;
+        ASSERT_TRUE(
+            RenderScaled(runner.editor().Record(), canvas, 4, &ScriptReplayers(), &out, &error))
+            << c.name;
         EXPECT_TRUE(out.notes.join(' ').contains(c.note)) << c.name;
         const Difference d = Compare(Downscaled(out.picture, 4), canvas);
         EXPECT_LT(d.mean, 4.0) << c.name;
@@ -252,7 +256,8 @@ TEST(ScaledExport, WhatHasNoFinerVersionIsEnlargedWithANote)
     const QImage canvas = runner.editor().CanvasImage();
     ScaledPicture out;
     QString error;
-    ASSERT_TRUE(RenderScaled(runner.editor().Record(), canvas, 3, &out, &error));
+    ASSERT_TRUE(
+        RenderScaled(runner.editor().Record(), canvas, 3, &ScriptReplayers(), &out, &error));
     EXPECT_TRUE(out.notes.join(' ').contains(QStringLiteral("不完整")));
     EXPECT_LT(Compare(Downscaled(out.picture, 3), canvas).mean, 4.0);
 }
@@ -267,7 +272,8 @@ TEST(ScaledExport, RandomSessionsExportTheCanvas)
         const QImage canvas = runner.editor().CanvasImage();
         ScaledPicture out;
         QString error;
-        ASSERT_TRUE(RenderScaled(runner.editor().Record(), canvas, 2, &out, &error))
+        ASSERT_TRUE(
+            RenderScaled(runner.editor().Record(), canvas, 2, &ScriptReplayers(), &out, &error))
             << "seed " << seed << " " << error.toStdString();
         ASSERT_EQ(out.picture.size(), canvas.size() * 2) << "seed " << seed;
         EXPECT_FALSE(out.notes.join(QChar(32)).contains(QStringLiteral("不完整")))

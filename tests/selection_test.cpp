@@ -1,6 +1,7 @@
 #include "batch/batch.h"
 #include "document/files.h"
 #include "editor/editor.h"
+#include "selection/selection.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "accessories/pen_settings.h"
 
 #include "accessories/text_tool.h"
-#include "editor/workspace.h"
+#include "workspace/workspace.h"
 
 namespace lanqing {
 

@@ -1,7 +1,7 @@
 #include "accessories/text_tool.h"
 
-#include "editor/workspace.h"
-#include "interaction/picker.h"
+#include "workspace/picker.h"
+#include "workspace/workspace.h"
 
 namespace lanqing {
 

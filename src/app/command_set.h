@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interaction/commands.h"
+#include "workspace/commands.h"
 
 #include <QObject>
 #include <QString>

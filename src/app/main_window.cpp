@@ -10,6 +10,7 @@
 #include "app/picker_window.h"
 #include "app/text_window.h"
 #include "app/work_panel.h"
+#include "batch/replay.h"
 #include "platform/shell.h"
 
 #include <QClipboard>
@@ -35,6 +36,7 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
     : ownQuestions_(this), questions_(questions ? questions : &ownQuestions_),
       editor_(questions_, clipboard ? clipboard : &ownClipboard_)
 {
+    editor_.SetReplayers(&ScriptReplayers());
     setWindowTitle(editor_.ws().caption);
     setWindowIcon(AppIcon());
 

@@ -1,10 +1,10 @@
 #include "app/icon_painting.h"
 #include "app/icons.h"
 
-#include "editor/workspace.h"
 #include "figures/figure.h"
 #include "interaction/pointer.h"
 #include "interaction/tool_catalog.h"
+#include "workspace/workspace.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,6 @@
 #include "batch/batch.h"
 
+#include "batch/replay.h"
 #include "document/files.h"
 
 #include <QFile>
@@ -67,6 +68,7 @@ BatchRunner::BatchRunner(bool replay) : editor_(&questions_)
 {
     editor_.SetRecording(!replay);
     editor_.ws().WritesUndoFile = !replay;
+    editor_.SetReplayers(&ScriptReplayers());
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "batch/batch.h"
 
+#include "accessories/text_tool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>

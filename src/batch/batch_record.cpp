@@ -1,7 +1,7 @@
 #include "batch/batch.h"
 
-#include "batch/scaled_export.h"
 #include "document/files.h"
+#include "history/scaled_export.h"
 
 #include <QByteArray>
 #include <QSaveFile>

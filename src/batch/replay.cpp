@@ -35,3 +35,44 @@ bool ReplayEntries(const std::vector<ActionRecord::Entry>& entries, BatchRunner&
 }
 
 } // namespace lanqing
+
+namespace lanqing {
+
+namespace {
+
+class ScriptReplayer : public Replayer
+{
+  public:
+    explicit ScriptReplayer(int scale) : runner_(true)
+    {
+        if (scale > 1)
+            runner_.editor().ws().canvas.SetScale(scale);
+    }
+    bool Replay(const ActionRecord::Entry& entry, QString* error) override
+    {
+        return ReplayEntry(entry, runner_, error);
+    }
+    Workspace& ws() override { return runner_.editor().ws(); }
+
+  private:
+    BatchRunner runner_;
+};
+
+class ScriptReplayerFactory : public ReplayerFactory
+{
+  public:
+    std::unique_ptr<Replayer> Make(int scale) override
+    {
+        return std::make_unique<ScriptReplayer>(scale);
+    }
+};
+
+} // namespace
+
+ReplayerFactory& ScriptReplayers()
+{
+    static ScriptReplayerFactory factory;
+    return factory;
+}
+
+} // namespace lanqing

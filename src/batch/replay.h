@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/action_record.h"
+#include "history/replayer.h"
 
 #include <vector>
 
@@ -14,5 +14,9 @@ bool ReplayEntries(const std::vector<ActionRecord::Entry>& entries, BatchRunner&
                    QString* error);
 // One of them; `error` names the entry when it fails.
 bool ReplayEntry(const ActionRecord::Entry& entry, BatchRunner& runner, QString* error);
+
+// The replayers of the batch language: a fresh replaying runner each. Every
+// editor that must replay its record is handed this.
+ReplayerFactory& ScriptReplayers();
 
 } // namespace lanqing

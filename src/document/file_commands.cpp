@@ -1,8 +1,8 @@
 #include "document/file_commands.h"
 
 #include "document/files.h"
-#include "editor/questions.h"
-#include "editor/workspace.h"
+#include "workspace/questions.h"
+#include "workspace/workspace.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/picture_format.h"
+#include "workspace/picture_format.h"
 
 #include <QImage>
 #include <QString>

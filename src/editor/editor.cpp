@@ -2,13 +2,14 @@
 
 #include "accessories/pen_settings.h"
 #include "accessories/text_tool.h"
-#include "batch/record_snapshot.h"
-#include "batch/scaled_export.h"
 #include "document/file_commands.h"
 #include "document/files.h"
-#include "document/history.h"
+#include "history/history.h"
+#include "history/record_snapshot.h"
+#include "history/scaled_export.h"
 #include "interaction/tool_selection.h"
 #include "selection/rotation.h"
+#include "selection/selection.h"
 
 #include <algorithm>
 #include <array>
@@ -85,7 +86,7 @@ void Editor::RestartRecord(bool always)
         return;
     if (!always && !record_.Overflowed() && record_.Growth() <= record_.RestartBytes())
         return;
-    if (!QuietForSnapshot(ws_))
+    if (!replayers_ || !QuietForSnapshot(ws_))
         return;
     // After a snapshot that did not give the state exactly the next try
     // waits a while: each try replays the snapshot.
@@ -93,7 +94,7 @@ void Editor::RestartRecord(bool always)
         --actionsToNextTry_;
         return;
     }
-    if (std::optional<std::vector<ActionRecord::Entry>> snapshot = SnapshotOf(ws_)) {
+    if (std::optional<std::vector<ActionRecord::Entry>> snapshot = SnapshotOf(ws_, *replayers_)) {
         record_.Restart(std::move(*snapshot));
         lastCopy_ = QImage(); // a later paste carries its picture
         actionsToNextTry_ = 0;
@@ -390,7 +391,7 @@ bool Editor::SaveScaled(const QString& path, int scale, QString* error)
 {
     ScaledPicture out;
     QString why;
-    const bool done = RenderScaled(record_, ws_.canvas.Image(), scale, &out, &why) &&
+    const bool done = RenderScaled(record_, ws_.canvas.Image(), scale, replayers_, &out, &why) &&
                       SavePicture(out.picture, path, PictureFormat::Png, &why);
     if (!done) {
         if (error)

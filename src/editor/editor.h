@@ -1,9 +1,10 @@
 #pragma once
 
-#include "editor/action_record.h"
-#include "editor/questions.h"
-#include "editor/workspace.h"
+#include "history/action_record.h"
+#include "history/replayer.h"
 #include "interaction/pointer.h"
+#include "workspace/questions.h"
+#include "workspace/workspace.h"
 
 #include <QObject>
 #include <QRect>
@@ -46,6 +47,9 @@ class Editor : public QObject
     // A replaying editor records nothing.
     ActionRecord& Record() { return record_; }
     void SetRecording(bool on) { recording_ = on; }
+    // What replays the record (snapshots, finer exports); without one the
+    // record only grows and a finer export is refused.
+    void SetReplayers(ReplayerFactory* replayers) { replayers_ = replayers; }
     bool Recording() const { return recording_; }
 
     // Mouse on the canvas.
@@ -164,6 +168,7 @@ class Editor : public QObject
     QImage lastCopy_;          // what this editor last put on the clipboard
     int actionsToNextTry_ = 0; // actions before the next snapshot may be tried
     UserQuestions* questions_ = nullptr;
+    ReplayerFactory* replayers_ = nullptr;
     ClipboardPort* clipboard_ = nullptr;
     MemoryClipboard ownClipboard_;
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "interaction/picker.h"
 #include "raster/canvas.h"
 #include "raster/smooth_pen.h"
 #include "state/drawing_state.h"
+#include "workspace/picker.h"
 
 #include <algorithm>
 #include <span>

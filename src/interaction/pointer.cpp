@@ -1,9 +1,10 @@
 #include "interaction/pointer.h"
 
 #include "accessories/text_tool.h"
-#include "document/history.h"
-#include "editor/workspace.h"
 #include "figures/figure.h"
+#include "selection/selection.h"
+#include "workspace/backup.h"
+#include "workspace/workspace.h"
 
 #include <cmath>
 

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "workspace/mouse_button.h"
+
 #include <QString>
 
 namespace lanqing {
 
 struct Workspace;
-
-enum class MouseButton
-{
-    Left,
-    Right,
-    Middle
-};
 
 // Mouse actions on the canvas: the press backs the canvas up, each move puts
 // back what the previous preview wrote and draws the figure again, and the

@@ -1,7 +1,8 @@
 #include "interaction/tool_selection.h"
 
 #include "accessories/text_tool.h"
-#include "editor/workspace.h"
+#include "selection/selection.h"
+#include "workspace/workspace.h"
 
 namespace lanqing {
 

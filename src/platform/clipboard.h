@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/questions.h"
+#include "workspace/questions.h"
 
 namespace lanqing {
 

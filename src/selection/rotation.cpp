@@ -1,7 +1,8 @@
 #include "selection/rotation.h"
 
-#include "document/history.h"
-#include "editor/workspace.h"
+#include "selection/selection.h"
+#include "workspace/backup.h"
+#include "workspace/workspace.h"
 
 #include <QColorSpace>
 
@@ -203,7 +204,8 @@ QRect WhiteBox(const QRect& r, const QRect& canvas, Pt* corner)
     const int ax = RoundHalfEven(a.x), ay = RoundHalfEven(a.y);
     const int bx = RoundHalfEven(b.x), by = RoundHalfEven(b.y);
     *corner = b;
-    return QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by)))
+    return QRect(QPoint(std::min(ax, bx), std::min(ay, by)),
+                 QPoint(std::max(ax, bx), std::max(ay, by)))
         .intersected(canvas);
 }
 
@@ -211,8 +213,8 @@ QRect WhiteBox(const QRect& r, const QRect& canvas, Pt* corner)
 // white, the turned block combined (AND) into `area` from its `origin`. The
 // same pixels as restoring the backup, painting and combining one after the
 // other, without first copying the whole backup and then writing it twice.
-QImage ComposeTurn(const QImage& backup, const QRect& white, const QImage& block,
-                   const QRect& area, QPoint origin)
+QImage ComposeTurn(const QImage& backup, const QRect& white, const QImage& block, const QRect& area,
+                   QPoint origin)
 {
     QImage out(backup.size(), QImage::Format_RGB32);
     out.setDotsPerMeterX(backup.dotsPerMeterX());
@@ -235,8 +237,7 @@ QImage ComposeTurn(const QImage& backup, const QRect& white, const QImage& block
         if (y >= white.top() && y <= white.bottom())
             std::fill_n(to + white.left(), white.width(), white32);
         if (y >= area.top() && y <= area.bottom()) {
-            const QRgb* src =
-                blockBits + (y - origin.y()) * blockRow + (area.left() - origin.x());
+            const QRgb* src = blockBits + (y - origin.y()) * blockRow + (area.left() - origin.x());
             QRgb* dst = to + area.left();
             for (int i = 0; i < area.width(); ++i)
                 dst[i] &= src[i] | 0xFF000000u;
@@ -269,10 +270,9 @@ void CommitRotation(Workspace& ws)
         const QRect whole = canvas.Image().rect();
         Pt corner = canvas.Current;
         const QRect white = ws.state.BlockLifted ? QRect() : WhiteBox(first, whole, &corner);
-        const QRect area =
-            QRect(r.left(), r.top(), std::min(r.width(), sel.Rot.width()),
-                  std::min(r.height(), sel.Rot.height()))
-                .intersected(whole);
+        const QRect area = QRect(r.left(), r.top(), std::min(r.width(), sel.Rot.width()),
+                                 std::min(r.height(), sel.Rot.height()))
+                               .intersected(whole);
         canvas.RestoreWhole(ComposeTurn(backup, white, sel.Rot, area, r.topLeft()));
         canvas.Current = corner;
         canvas.AddDamage(white);

@@ -1,10 +1,10 @@
 #include "selection/selection.h"
 
 #include "document/files.h"
-#include "document/history.h"
-#include "editor/questions.h"
-#include "editor/workspace.h"
 #include "selection/rotation.h"
+#include "workspace/backup.h"
+#include "workspace/questions.h"
+#include "workspace/workspace.h"
 
 #include <algorithm>
 #include <cmath>

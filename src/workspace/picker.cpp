@@ -1,4 +1,4 @@
-#include "interaction/picker.h"
+#include "workspace/picker.h"
 
 #include <QRegularExpression>
 

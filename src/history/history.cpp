@@ -1,8 +1,10 @@
-#include "document/history.h"
+#include "history/history.h"
 
-#include "editor/workspace.h"
+#include "workspace/backup.h"
+
 #include "platform/file_system.h"
 #include "selection/selection.h"
+#include "workspace/workspace.h"
 
 #include <QImageWriter>
 
@@ -16,19 +18,6 @@ bool WriteUndoSnapshotFile(const QImage& picture)
                kUndoSnapshotName,
                [&](QIODevice& file) { return QImageWriter(&file, "bmp").write(picture); },
                ExistingName::Replace, false) == 0;
-}
-
-void TakeBackup(Workspace& ws)
-{
-    ws.Img_Copy = ws.canvas.Image();
-    ws.UndoPicture = ws.Img_Copy;
-    ws.UndoEndsSelection = false;
-}
-
-void RememberBeforeBlockAction(Workspace& ws)
-{
-    ws.UndoPicture = ws.canvas.Image();
-    ws.UndoEndsSelection = true;
 }
 
 namespace {

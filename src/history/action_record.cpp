@@ -1,4 +1,4 @@
-#include "editor/action_record.h"
+#include "history/action_record.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "editor/action_record.h"
+#include "history/action_record.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 namespace lanqing {
+
+class ReplayerFactory;
 
 // The picture of a finer export and what in it is only enlarged.
 struct ScaledPicture
@@ -25,8 +27,9 @@ constexpr int kMaxExportScale = 8;
 // smoothly. Pictures from outside have no finer version and are enlarged
 // smoothly; so are the pixels that moved, flipped, turned or pasted blocks
 // changed. The notes say which of these happened. False, with the reason,
-// when the finer bitmap would be too large.
-bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ScaledPicture* out,
-                  QString* error);
+// when the finer bitmap would be too large, or when there is nothing to
+// replay the record with (`replayers` null).
+bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ReplayerFactory* replayers,
+                  ScaledPicture* out, QString* error);
 
 } // namespace lanqing

@@ -1,4 +1,4 @@
-#include "interaction/commands.h"
+#include "workspace/commands.h"
 
 namespace lanqing {
 

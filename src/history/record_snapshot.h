@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/action_record.h"
+#include "history/action_record.h"
 
 #include <optional>
 #include <vector>
@@ -8,13 +8,16 @@
 namespace lanqing {
 
 struct Workspace;
+class ReplayerFactory;
 
 // Script lines that bring a fresh editor to the present state of `ws`: the
 // picture, the pictures of Undo and Redo, the pen, the tool, the picker and
 // the text window. Only at a quiet moment (no drag, no selection, no open
 // text window), and only when running them on a fresh editor gives that
 // state exactly: otherwise no value.
-std::optional<std::vector<ActionRecord::Entry>> SnapshotOf(const Workspace& ws);
+// The check replays the snapshot on a fresh core of `replayers`.
+std::optional<std::vector<ActionRecord::Entry>> SnapshotOf(const Workspace& ws,
+                                                           ReplayerFactory& replayers);
 
 // Whether two editors would draw alike from here on: the same picture, undo
 // and undo pictures, pen, tool, picker, text window and command states.

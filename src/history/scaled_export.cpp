@@ -1,8 +1,7 @@
-#include "batch/scaled_export.h"
+#include "history/scaled_export.h"
 
-#include "batch/batch.h"
-#include "batch/replay.h"
-#include "editor/workspace.h"
+#include "history/replayer.h"
+#include "workspace/workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,40 +89,44 @@ bool MayStartBlock(const ActionRecord::Entry& e, const Workspace& ws)
 // The 1:1 step goes first: it tells whether the step is a block's. Only
 // then are the pictures before it kept, as keeping one costs a copy of its
 // bitmap at its next change.
-bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, BatchRunner& coarse,
-                BatchRunner& fine, bool* blocksEnlarged)
+bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coarse, Replayer& fine,
+                bool* blocksEnlarged)
 {
     for (const ActionRecord::Entry& e : entries) {
-        const bool blockBefore = BlockActive(coarse.editor().ws());
-        const bool keep = blockBefore || MayStartBlock(e, coarse.editor().ws());
-        const QImage before = keep ? coarse.editor().CanvasImage() : QImage();
+        const bool blockBefore = BlockActive(coarse.ws());
+        const bool keep = blockBefore || MayStartBlock(e, coarse.ws());
+        const QImage before = keep ? coarse.ws().canvas.Image() : QImage();
         QString why;
-        if (!ReplayEntry(e, coarse, &why))
+        if (!coarse.Replay(e, &why))
             return false;
-        const bool block = blockBefore || BlockActive(coarse.editor().ws());
+        const bool block = blockBefore || BlockActive(coarse.ws());
         if (block && !keep)
             return false; // a block from a step not foreseen: no finer picture
         if (!block) {
-            if (!ReplayEntry(e, fine, &why))
+            if (!fine.Replay(e, &why))
                 return false;
             continue;
         }
-        const QImage fineBefore = fine.editor().CanvasImage();
-        if (!ReplayEntry(e, fine, &why))
+        const QImage fineBefore = fine.ws().canvas.Image();
+        if (!fine.Replay(e, &why))
             return false;
-        *blocksEnlarged |= CarryCoarseChange(before, coarse.editor().CanvasImage(), fineBefore,
-                                             fine.editor().ws().canvas);
+        *blocksEnlarged |=
+            CarryCoarseChange(before, coarse.ws().canvas.Image(), fineBefore, fine.ws().canvas);
     }
     return true;
 }
 
 } // namespace
 
-bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ScaledPicture* out,
-                  QString* error)
+bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ReplayerFactory* replayers,
+                  ScaledPicture* out, QString* error)
 {
     if (k < 1 || k > kMaxExportScale) {
         *error = QStringLiteral("the scale must be 1 to %1").arg(kMaxExportScale);
+        return false;
+    }
+    if (!replayers) {
+        *error = QStringLiteral("无法重放这幅图的操作记录，不能保存更精细的图像。");
         return false;
     }
     if (!FitsAtScale(canvas, k)) {
@@ -136,12 +139,11 @@ bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ScaledPictu
     out->notes.clear();
     bool replayed = false, blocksEnlarged = false;
     if (record.Usable()) {
-        BatchRunner coarse(true), fine(true);
-        fine.editor().ws().canvas.SetScale(k);
-        replayed = ReplayBoth(record.Entries(), coarse, fine, &blocksEnlarged) &&
-                   coarse.editor().CanvasImage() == canvas;
+        const std::unique_ptr<Replayer> coarse = replayers->Make(1), fine = replayers->Make(k);
+        replayed = ReplayBoth(record.Entries(), *coarse, *fine, &blocksEnlarged) &&
+                   coarse->ws().canvas.Image() == canvas;
         if (replayed)
-            out->picture = fine.editor().CanvasImage().copy();
+            out->picture = fine->ws().canvas.Image().copy();
     }
     if (!replayed) {
         Canvas enlarger(Canvas::kMinSide, Canvas::kMinSide);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "accessories/text_tool.h"
-#include "document/picture_format.h"
-#include "interaction/commands.h"
-#include "interaction/picker.h"
 #include "raster/canvas.h"
-#include "selection/selection.h"
 #include "state/drawing_state.h"
+#include "workspace/commands.h"
+#include "workspace/picker.h"
+#include "workspace/picture_format.h"
+#include "workspace/selection_state.h"
+#include "workspace/text_state.h"
 
 #include <QImage>
 #include <QString>

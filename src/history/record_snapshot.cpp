@@ -1,8 +1,7 @@
-#include "batch/record_snapshot.h"
+#include "history/record_snapshot.h"
 
-#include "batch/batch.h"
-#include "batch/replay.h"
-#include "editor/workspace.h"
+#include "history/replayer.h"
+#include "workspace/workspace.h"
 
 namespace lanqing {
 
@@ -184,7 +183,7 @@ bool SameDrawingState(const Workspace& a, const Workspace& b)
            a.fillStyleButton == b.fillStyleButton && a.sampleColour == b.sampleColour;
 }
 
-std::optional<std::vector<Entry>> SnapshotOf(const Workspace& ws)
+std::optional<std::vector<Entry>> SnapshotOf(const Workspace& ws, ReplayerFactory& replayers)
 {
     if (!QuietForSnapshot(ws))
         return std::nullopt;
@@ -195,9 +194,9 @@ std::optional<std::vector<Entry>> SnapshotOf(const Workspace& ws)
         w.BlockMoved();
     w.Pictures(ws);
     w.ToolAndPen(ws);
-    BatchRunner check(true);
+    const std::unique_ptr<Replayer> check = replayers.Make(1);
     QString error;
-    if (!ReplayEntries(w.entries, check, &error) || !SameDrawingState(ws, check.editor().ws()))
+    if (!ReplayEntries(w.entries, *check, &error) || !SameDrawingState(ws, check->ws()))
         return std::nullopt;
     return std::move(w.entries);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "history/action_record.h"
+
+#include <memory>
+#include <vector>
+
+namespace lanqing {
+
+struct Workspace;
+
+// A fresh drawing core that takes record entries one by one, as the batch
+// mode runs their lines, and records nothing itself. The script language
+// lives above the history: the batch mode implements this, the history only
+// drives it (snapshots, finer exports).
+class Replayer
+{
+  public:
+    virtual ~Replayer() = default;
+    // False with the reason, naming the entry, when the entry cannot run.
+    virtual bool Replay(const ActionRecord::Entry& entry, QString* error) = 0;
+    virtual Workspace& ws() = 0;
+};
+
+// Makes fresh replayers whose canvas is `scale` times finer than the
+// drawing's. Whoever makes an editor hands one in (the window, the batch
+// runner, the tests); an editor without one draws as usual, and what needs a
+// replay (a snapshot of the record, a finer export) says that it cannot.
+class ReplayerFactory
+{
+  public:
+    virtual ~ReplayerFactory() = default;
+    virtual std::unique_ptr<Replayer> Make(int scale) = 0;
+};
+
+bool ReplayEntries(const std::vector<ActionRecord::Entry>& entries, Replayer& replayer,
+                   QString* error);
+
+} // namespace lanqing

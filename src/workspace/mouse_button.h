@@ -1,0 +1,12 @@
+#pragma once
+
+namespace lanqing {
+
+enum class MouseButton
+{
+    Left,
+    Right,
+    Middle
+};
+
+} // namespace lanqing
