@@ -40,7 +40,10 @@ inline double ThreadMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-inline void Sweep(const std::function<void(const Case&, double ms)>& seen)
+// `starting` hears of each case before its preview, `seen` after it with
+// the preview's CPU time.
+inline void Sweep(const std::function<void(const Case&, double ms)>& seen,
+                  const std::function<void(const Case&)>& starting = {})
 {
     for (const FigureEntry& f : AllFigures()) {
         Editor editor;
@@ -58,10 +61,12 @@ inline void Sweep(const std::function<void(const Case&, double ms)>& seen)
                     editor.TypePicker(box, QString::fromLatin1(text));
                 for (const float d : kDrags)
                     for (const auto& [dx, dy] : {std::pair{d, d}, std::pair{d, d / -3}}) {
+                        const Case c{f.tool, f.name, box, prompts ? text : nullptr, dx, dy};
+                        if (starting)
+                            starting(c);
                         const double start = ThreadMs();
                         editor.Move(x + dx, y + dy);
-                        seen(Case{f.tool, f.name, box, prompts ? text : nullptr, dx, dy},
-                             ThreadMs() - start);
+                        seen(c, ThreadMs() - start);
                     }
                 if (prompts)
                     editor.TypePicker(box, before);

@@ -76,11 +76,11 @@ save %1
     const QImage saved(out, "BMP");
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), QSize(200, 100));
-    EXPECT_EQ(PixelAt(saved, 10, 10), kBlack) << "the smooth stroke covers the red press mark";
-    EXPECT_EQ(PixelAt(saved, 20, 10), kBlack);
-    EXPECT_EQ(PixelAt(saved, 29, 10), kBlack);
+    EXPECT_EQ(PixelAt(saved, 10, 10), kRed) << "the smooth stroke in the chosen colour";
+    EXPECT_EQ(PixelAt(saved, 20, 10), kRed);
+    EXPECT_EQ(PixelAt(saved, 29, 10), kRed);
     EXPECT_EQ(CountNonWhite(saved, QRect(30, 5, 6, 6)), 0) << "erased";
-    EXPECT_EQ(PixelAt(saved, 36, 10), kBlack);
+    EXPECT_EQ(PixelAt(saved, 36, 10), kRed);
     EXPECT_EQ(PixelAt(saved, 130, 60), kRed) << "filled at the press point";
     EXPECT_EQ(PixelAt(saved, 20, 20), kWhite) << "not at the release point";
     EXPECT_EQ(CountNonWhite(saved, QRect(0, 45, 90, 55)), 0) << "a selection draws nothing";

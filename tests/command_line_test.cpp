@@ -145,21 +145,35 @@ TEST(CommandLine, ADesktopSessionIsNeededOnlyWhereQtLooksForADisplay)
     }
 }
 
+// The list checked against rows written out by hand, not against the tables
+// it is made from: a few tools with their tooltips, the numbers with nothing
+// to draw left out, and its length.
 TEST(CommandLine, ToolListNamesEveryToolThatDrawsWithItsTooltip)
 {
     const QStringList lines = ToolListText().split(u'\n', Qt::SkipEmptyParts);
-    QList<int> listed;
+    const char* const kRows[] = {
+        "1\t选取范围以便复制、删除、旋转或移动",
+        "2\t擦除方框内的图像并填涂成白色",
+        "3\t选取本功能后在图像上单击可在单击处添加所需文字",
+        "10\t画圆",
+        "24\t填充闭合图形，填充模式可选",
+        "49\t画铁链",
+        "64\t画并联电阻",
+        "164\t画弹簧秤",
+    };
+    for (const char* row : kRows)
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(row))) << row;
+    EXPECT_EQ(lines.first(), QString::fromUtf8(kRows[0]));
+    EXPECT_EQ(lines.last(), QString::fromUtf8(kRows[7]));
+    for (int tool : {23, 25, 50, 51, 75, 90, 95, 101, 120, 125, 130, 150, 151, 165, 200})
+        EXPECT_FALSE(lines.contains(QRegularExpression(QStringLiteral("^%1\t").arg(tool)))) << tool;
+    EXPECT_EQ(lines.size(), 124);
+    int previous = 0;
     for (const QString& line : lines) {
         const int tool = line.section(u'\t', 0, 0).toInt();
-        EXPECT_EQ(line.section(u'\t', 1), ToolTooltip(tool)) << line.toStdString();
-        listed << tool;
+        EXPECT_GT(tool, previous) << "in tool order";
+        previous = tool;
     }
-    QList<int> drawing{2, 3};
-    for (const FigureEntry& e : AllFigures())
-        if (ToolExists(e.tool) && !drawing.contains(e.tool))
-            drawing << e.tool;
-    std::sort(drawing.begin(), drawing.end());
-    EXPECT_EQ(listed, drawing);
 }
 
 TEST(CommandLine, TheProgramAnswersHelpVersionAndMistakesWithoutAScreen)

@@ -138,11 +138,9 @@ TEST(AxesMarksFigures, DegenerateDragsLeaveTheCanvasWhite)
         const char* why;
     };
     const Case cases[] = {
-        {{17}, {100, 100}, {60, 140}, "ticks at exactly 45 degrees"},
         {{17, "50"}, {100, 100}, {140, 110}, "more divisions than pixels across"},
         {{17, "5", "50"}, {100, 100}, {110, 60}, "more divisions than pixels down"},
         {{18, "100", "100"}, {100, 100}, {140, 130}, "more divisions than pixels both ways"},
-        {{22}, {100, 100}, {130, 130}, "distance at exactly 45 degrees"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(IsAllWhite(Draw(c.setup, c.from, c.to)))

@@ -38,7 +38,10 @@ QImage MirroredAbout(const QImage& image, int axis2)
 
 // Whole-pixel drags: a width of 180 and a height of 120 divide into every
 // share the pictures use. The marked pixels are outline corners, the feet of
-// the caps, posts and stands, the contact circles' stands and the blades.
+// the caps, posts and stands, the contact circles' stands and the blades;
+// the right binding post stands a twentieth of the width in from the board's
+// end (dark at its inner edge, white beyond its outer one), which the
+// leftward mirror cannot check, since it mirrors a misplaced post too.
 const DragCase kPictures[] = {
     {76,
      {100, 100},
@@ -101,24 +104,32 @@ const DragCase kPictures[] = {
      {100, 50},
      {280, 130},
      nullptr,
-     {{150, 50}, {230, 70}, {130, 60}, {149, 60}, {130, 100}, {109, 90}, {271, 90}, {280, 120}},
-     {{130, 59}, {190, 80}},
+     {{150, 50},
+      {230, 70},
+      {130, 60},
+      {149, 60},
+      {130, 100},
+      {109, 90},
+      {271, 90},
+      {280, 120},
+      {262, 100}},
+     {{130, 59}, {190, 80}, {280, 100}, {276, 90}},
      Box(100, 50, 280, 120),
      "board, posts, rods, leads and the coil along the top quarter"},
     {79,
      {100, 50},
      {280, 170},
      nullptr,
-     {{130, 139}, {130, 112}, {250, 112}, {190, 80}, {109, 110}, {271, 110}},
-     {{190, 120}, {109, 109}},
+     {{130, 139}, {130, 112}, {250, 112}, {190, 80}, {109, 110}, {271, 110}, {262, 130}},
+     {{190, 120}, {109, 109}, {280, 130}, {276, 110}},
      Box(100, 49, 280, 155),
      "blade from the left stand up to the handle above the right one"},
     {80,
      {100, 50},
      {280, 170},
      nullptr,
-     {{130, 112}, {190, 112}, {250, 112}, {220, 80}, {109, 120}, {271, 120}},
-     {{190, 80}, {109, 119}},
+     {{130, 112}, {190, 112}, {250, 112}, {220, 80}, {109, 120}, {271, 120}, {262, 130}},
+     {{190, 80}, {109, 119}, {280, 130}, {276, 120}},
      Box(100, 49, 280, 155),
      "lower posts and a blade hinged on the middle stand"},
 };
@@ -150,7 +161,7 @@ TEST(CellsSwitchesFigures, PicturesMirrorLeftwardAndIgnoreTheVerticalDirection)
 
 // The canvas parts take the user's colour and pen; the blades are smooth
 // lines and stay black. No figure changes the pen.
-TEST(CellsSwitchesFigures, CanvasPartsTakeTheUserColourBladesStayBlack)
+TEST(CellsSwitchesFigures, EveryPartTakesTheUserColourTheSmoothBladesToo)
 {
     for (int tool = 76; tool <= 80; ++tool) {
         Editor editor;
@@ -169,7 +180,7 @@ TEST(CellsSwitchesFigures, CanvasPartsTakeTheUserColourBladesStayBlack)
             }
         EXPECT_GT(red, 0) << tool;
         if (tool >= 79)
-            EXPECT_EQ(PixelAt(img, tool == 79 ? 190 : 220, 80), kBlack) << tool;
+            EXPECT_EQ(PixelAt(img, tool == 79 ? 190 : 220, 80), kRed) << tool;
         else
             EXPECT_EQ(grey, 0) << tool;
         const Canvas& c = editor.ws().canvas;

@@ -93,22 +93,16 @@ const DragCase kSymbols[] = {
 };
 
 const DragCase kNothing[] = {
-    {53, {100, 100}, {140, 140}, nullptr, {}, {}, {}, "source on a square drag"},
     {53, {100, 100}, {100, 150}, nullptr, {}, {}, {}, "source without width"},
     {53, {100, 100}, {150, 100}, nullptr, {}, {}, {}, "source without height"},
-    {54, {100, 100}, {60, 140}, nullptr, {}, {}, {}, "capacitor on a square drag"},
     {60, {100, 100}, {200, 104}, nullptr, {}, {}, {}, "level switch only 4 high"},
     {60, {100, 100}, {96, 200}, nullptr, {}, {}, {}, "upright switch only 4 wide"},
-    {60, {100, 100}, {150, 150}, nullptr, {}, {}, {}, "switch on a square drag"},
     {61, {100, 100}, {200, 102}, nullptr, {}, {}, {}, "diode only 2 high"},
     {61, {100, 100}, {98, 200}, nullptr, {}, {}, {}, "diode only 2 wide"},
-    {61, {100, 100}, {150, 150}, nullptr, {}, {}, {}, "diode on a square drag"},
     {62, {100, 100}, {200, 96}, nullptr, {}, {}, {}, "two-way switch only 4 high"},
     {62, {100, 100}, {104, 200}, nullptr, {}, {}, {}, "upright two-way switch only 4 wide"},
-    {62, {100, 100}, {50, 150}, nullptr, {}, {}, {}, "two-way switch on a square drag"},
     {63, {100, 100}, {200, 105}, nullptr, {}, {}, {}, "double switch only 5 high"},
     {63, {100, 100}, {95, 200}, nullptr, {}, {}, {}, "upright double switch only 5 wide"},
-    {63, {100, 100}, {150, 50}, nullptr, {}, {}, {}, "double switch on a square drag"},
     {64, {100, 100}, {100, 150}, nullptr, {}, {}, {}, "parallel resistors without width"},
     {64, {100, 100}, {150, 100}, nullptr, {}, {}, {}, "parallel resistors without height"},
     {65, {100, 100}, {100, 150}, nullptr, {}, {}, {}, "series resistors without width"},
@@ -249,14 +243,14 @@ TEST(CircuitFigures, BoxFiguresLookTheSameFromEveryCorner)
     }
 }
 
-TEST(CircuitFigures, CanvasPartsTakeTheUserColourSmoothPartsStayBlack)
+TEST(CircuitFigures, CanvasAndSmoothPartsTakeTheUserColour)
 {
     constexpr Colour kRed = 0x000000FF;
     struct Case
     {
         int tool;
         Pt from, to;
-        std::vector<QPoint> red, black;
+        std::vector<QPoint> canvas, smooth; // parts drawn either way
     };
     const Case cases[] = {
         {52, {100, 100}, {130, 140}, {{100, 100}, {65, 65}}, {{50, 100}, {150, 100}}},
@@ -272,10 +266,10 @@ TEST(CircuitFigures, CanvasPartsTakeTheUserColourSmoothPartsStayBlack)
         editor.PickColour(kRed);
         editor.ChooseTool(c.tool);
         editor.Drag(c.from, c.to);
-        for (const QPoint& p : c.red)
+        for (const QPoint& p : c.canvas)
             EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
-        for (const QPoint& p : c.black)
-            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kBlack) << c.tool;
+        for (const QPoint& p : c.smooth)
+            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
     }
 }
 

@@ -113,7 +113,6 @@ TEST(CurveFigures, DegenerateDragsLeaveTheCanvasWhite)
         {{104}, {100, 100}, {101.5f, 150}, "parabola narrower than 2"},
         {{105}, {100, 100}, {150, 98.5f}, "parabola shorter than 2"},
         {{106}, {100, 100}, {150, 100.5f}, "hyperbola less than a pixel high"},
-        {{107}, {100, 100}, {150, 150}, "helix on a square drag"},
         {{107}, {100, 100}, {104, 150}, "helix narrower than 5"},
         {{108}, {100, 100}, {150, 100}, "vertical wave without height"},
         {{117}, {100, 100}, {102, 102}, "spiral shorter than 3"},
@@ -126,21 +125,23 @@ TEST(CurveFigures, DegenerateDragsLeaveTheCanvasWhite)
 
 // A dashed or dotted pen turns the curves into smooth points every second
 // step: on whole columns, so the columns between stay white.
-TEST(CurveFigures, BrokenPenStylesGiveEverySecondPoint)
+// A dashed pen dashes the curves along their path, the pattern running on
+// from piece to piece: a flat half parabola by columns, a slim upright wave
+// by rows.
+TEST(CurveFigures, DashedPenStylesDashTheCurves)
 {
+    const QImage solid = Draw({102}, {100, 50}, {300, 70});
+    const QImage wave = Draw({108}, {100, 10}, {108, 210});
     for (int lineStyle : {1, 2, 3}) {
-        const QImage dotted =
-            Draw({102, nullptr, nullptr, nullptr, lineStyle}, {100, 50}, {200, 150});
-        const QImage solid = Draw({102}, {100, 50}, {200, 150});
-        for (int x = 100; x <= 200; ++x) {
-            const QRect column(x, 0, 1, 220);
-            EXPECT_EQ(CountNonWhite(dotted, column) > 0, x % 2 == 0) << lineStyle << " at " << x;
-            EXPECT_GT(CountNonWhite(solid, column), 0) << x;
-        }
+        const QImage dashed =
+            Draw({102, nullptr, nullptr, nullptr, lineStyle}, {100, 50}, {300, 70});
+        EXPECT_TRUE(InkWithin(dashed, solid)) << lineStyle;
+        ExpectDashRuns(ColumnRuns(dashed, 100, 300), lineStyle);
+        const QImage dashedWave =
+            Draw({108, nullptr, nullptr, nullptr, lineStyle}, {100, 10}, {108, 210});
+        EXPECT_TRUE(InkWithin(dashedWave, wave)) << lineStyle;
+        ExpectDashRuns(ColumnRuns(dashedWave, 10, 210, true), lineStyle);
     }
-    const QImage wave = Draw({108, nullptr, nullptr, nullptr, 2}, {100, 50}, {150, 150});
-    for (int y = 50; y <= 150; ++y)
-        EXPECT_EQ(CountNonWhite(wave, QRect(0, y, 600, 1)) > 0, y % 2 == 0) << y;
 }
 
 // The graphs are drawn into the axes of tool 16: where the curve stays off

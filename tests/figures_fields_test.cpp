@@ -100,7 +100,6 @@ TEST(FieldFigures, DegenerateDragsLeaveTheCanvasWhite)
         {{68}, {100, 100}, {200, 94}, "crosses need more than 6 pixels down"},
         {{67, "0.5"}, {100, 100}, {200, 200}, "a count below 1 steps away from the pointer"},
         {{69}, {100, 100}, {104, 200}, "field lines need more than 4 pixels across"},
-        {{69}, {100, 100}, {160, 40}, "a square field has no direction"},
         {{70}, {100, 100}, {200, 104}, "a solenoid needs 5 pixels each way"},
         {{70, "1.9"}, {100, 100}, {200, 150}, "and two turns"},
         {{73}, {100, 100}, {108, 200}, "a charge needs 9 pixels each way"},

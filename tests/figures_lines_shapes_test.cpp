@@ -1,4 +1,5 @@
 #include "editor/editor.h"
+#include "figure_drag_support.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -220,7 +221,6 @@ TEST(LinesShapesFigures, DegenerateDragsLeaveTheCanvasWhite)
         {{9}, {100, 100}, {101, 100}, "ellipse no longer than the pen width"},
         {{9, nullptr, 6}, {100, 100}, {104, 100}, "4 pixels with the 4-pixel pen"},
         {{11}, {100, 50}, {100, 120}, "wave of no width"},
-        {{13}, {100, 100}, {140, 60}, "surface at exactly 45 degrees"},
         {{19}, {100, 100}, {100, 100}, "rod of no length"},
     };
     for (const Case& c : cases)
@@ -228,7 +228,7 @@ TEST(LinesShapesFigures, DegenerateDragsLeaveTheCanvasWhite)
             << "tool " << c.setup.tool << ": " << c.why;
 }
 
-TEST(LinesShapesFigures, CanvasFiguresTakeTheUserColourSmoothOnesStayBlack)
+TEST(LinesShapesFigures, CanvasAndSmoothFiguresTakeTheUserColour)
 {
     struct Case
     {
@@ -239,14 +239,14 @@ TEST(LinesShapesFigures, CanvasFiguresTakeTheUserColourSmoothOnesStayBlack)
     };
     const Case cases[] = {
         {5, {100, 100}, {160, 110}, {130, 100}, kRed},
-        {6, {100, 100}, {160, 100}, {130, 100}, kBlack},
+        {6, {100, 100}, {160, 100}, {130, 100}, kRed},
         {7, {100, 100}, {160, 140}, {130, 100}, kRed},
         {10, {100, 100}, {101, 100}, {100, 100}, kRed},
-        {10, {100, 100}, {120, 100}, {120, 100}, kBlack},
+        {10, {100, 100}, {120, 100}, {120, 100}, kRed},
         {13, {100, 100}, {160, 110}, {130, 100}, kRed},
         {19, {100, 100}, {160, 100}, {130, 100}, kRed},
-        {19, {100, 100}, {160, 130}, {100, 100}, kBlack},
-        {21, {100, 100}, {160, 130}, {100, 120}, kBlack},
+        {19, {100, 100}, {160, 130}, {100, 100}, kRed},
+        {21, {100, 100}, {160, 130}, {100, 120}, kRed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PixelAt(Draw({c.tool}, c.from, c.to, kRed), c.at.x(), c.at.y()), c.colour)
@@ -260,17 +260,21 @@ TEST(LinesShapesFigures, CircleShorterThanThePenLeavesOnlyItsCentre)
     EXPECT_EQ(PixelAt(img, 100, 100), kRed);
 }
 
-TEST(LinesShapesFigures, SineWaveMirrorsLeftwardAndDotsWithADashedPen)
+TEST(LinesShapesFigures, SineWaveMirrorsLeftwardAndDashesWithADashedPen)
 {
     const QImage right = Draw({11, "2"}, {100, 100}, {200, 140});
     EXPECT_TRUE(SamePixels(Draw({11, "2"}, {200, 100}, {100, 60}), right))
         << "a leftward drag of the opposite amplitude draws the same wave";
+    for (int x = 100; x <= 200; ++x)
+        EXPECT_GT(CountNonWhite(right, QRect(x, 0, 1, right.height())), 0) << "column " << x;
 
-    const QImage dotted = Draw({11, "2", 1}, {100, 100}, {200, 140});
-    for (int x = 100; x <= 200; ++x) {
-        const QRect column(x, 0, 1, dotted.height());
-        EXPECT_EQ(CountNonWhite(dotted, column) > 0, (x - 100) % 2 == 0) << "column " << x;
-        EXPECT_GT(CountNonWhite(right, column), 0) << "solid: column " << x;
+    // A flat wave: its path runs about a pixel a column, so the columns show
+    // the pattern's runs.
+    const QImage solid = Draw({11, "1"}, {100, 100}, {300, 108});
+    for (int lineStyle : {1, 2, 3}) {
+        const QImage dashed = Draw({11, "1", lineStyle}, {100, 100}, {300, 108});
+        EXPECT_TRUE(InkWithin(dashed, solid)) << "line style " << lineStyle;
+        ExpectDashRuns(ColumnRuns(dashed, 100, 300), lineStyle);
     }
 }
 

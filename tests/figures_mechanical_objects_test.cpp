@@ -68,7 +68,6 @@ const DragCase kNothing[] = {
     {37, {100, 100}, {100, 150}, nullptr, {}, {}, {}, "boat without width"},
     {37, {100, 100}, {50, 100}, nullptr, {}, {}, {}, "boat without height"},
     {38, {100, 100}, {150, 110}, "50", {}, {}, {}, "spring with as many periods as pixels"},
-    {38, {100, 100}, {60, 140}, nullptr, {}, {}, {}, "spring at exactly 45 degrees"},
     {40, {100, 100}, {200, 100}, nullptr, {}, {}, {}, "track without height"},
     {42, {100, 100}, {200, 100}, nullptr, {}, {}, {}, "inclined conveyor lying flat"},
     {42, {100, 100}, {100, 40}, nullptr, {}, {}, {}, "inclined conveyor standing upright"},
@@ -200,14 +199,14 @@ TEST(MechanicsFigures, DegenerateSidesDrawOnlyWhatIsLeft)
     EXPECT_EQ(PixelAt(conveyor, 200, 100), kBlack);
 }
 
-TEST(PolygonsAndMechanics, CanvasPartsTakeTheUserColourSmoothPartsStayBlack)
+TEST(PolygonsAndMechanics, CanvasAndSmoothPartsTakeTheUserColour)
 {
     constexpr Colour kRed = 0x000000FF;
     struct Case
     {
         int tool;
         Pt from, to;
-        std::vector<QPoint> red, black;
+        std::vector<QPoint> canvas, smooth; // parts drawn either way
     };
     const Case cases[] = {
         {26, {100, 50}, {200, 150}, {}, {{100, 50}, {200, 50}, {150, 150}}},
@@ -223,10 +222,10 @@ TEST(PolygonsAndMechanics, CanvasPartsTakeTheUserColourSmoothPartsStayBlack)
         editor.PickColour(kRed);
         editor.ChooseTool(c.tool);
         editor.Drag(c.from, c.to);
-        for (const QPoint& p : c.red)
+        for (const QPoint& p : c.canvas)
             EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
-        for (const QPoint& p : c.black)
-            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kBlack) << c.tool;
+        for (const QPoint& p : c.smooth)
+            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
     }
 }
 

@@ -53,8 +53,6 @@ const DragCase kNothing[] = {
     {28, {100, 100}, {40, 94}, nullptr, {}, {}, {}, "pentagon only 6 down, up-left"},
     {29, {100, 100}, {94, 160}, nullptr, {}, {}, {}, "hexagon only 6 across"},
     {29, {100, 100}, {160, 106}, nullptr, {}, {}, {}, "hexagon only 6 down"},
-    {30, {100, 100}, {130, 130}, nullptr, {}, {}, {}, "half arc at exactly 45 degrees"},
-    {30, {100, 100}, {70, 130}, nullptr, {}, {}, {}, "half arc at 135 degrees"},
     {31, {100, 100}, {150, 100}, nullptr, {}, {}, {}, "quarter arc, horizontal drag"},
     {31, {100, 100}, {100, 60}, nullptr, {}, {}, {}, "quarter arc, vertical drag"},
 };

@@ -38,10 +38,11 @@ const DragCase kScenes[] = {
     {156, {100, 40}, {400, 100}, nullptr,
      {{100, 70}, {400, 85}, {340, 41}, {340, 69}, {399, 69}, {370, 93}, {370, 97},
       {175, 95}},
-     {{370, 89}, {175, 89}, {300, 50}}, Box(100, 40, 400, 98),
-     "truck: the cab's rounded front at the end of the drag"},
+     {{370, 89}, {175, 89}, {300, 50}, {370, 85}, {175, 85}}, Box(100, 40, 400, 98),
+     "truck: the cab's rounded front at the end of the drag, the body's edge gapped at the hubs"},
     {156, {400, 100}, {100, 40}, nullptr, {{160, 41}, {160, 69}, {100, 68}, {130, 95}, {325, 95}},
-     {{130, 89}, {200, 50}}, Box(100, 40, 400, 98), "truck dragged left: the cab on the left"},
+     {{130, 89}, {200, 50}, {130, 85}, {325, 85}}, Box(100, 40, 400, 98),
+     "truck dragged left: the cab on the left"},
     {157, {100, 50}, {300, 170}, nullptr,
      {{106, 50}, {106, 67}, {101, 100}, {100, 169}, {112, 169}, {96, 135}, {116, 135}, {98, 70}},
      {{106, 150}, {98, 100}, {96, 137}}, Box(96, 50, 116, 169),
@@ -332,13 +333,13 @@ TEST(TickerTape, CountsAreHeldAtAHundredThousandDots)
     EXPECT_GE(runs[0].first + runs[0].second, 205) << "down to the tape's end";
 }
 
-TEST(SceneFigures, CanvasPartsTakeTheUserColourTheEscalatorSlopeStaysBlack)
+TEST(SceneFigures, CanvasAndSmoothPartsTakeTheUserColourTheEscalatorSlopeToo)
 {
     struct Case
     {
         int tool;
         Pt from, to;
-        std::vector<QPoint> red, black;
+        std::vector<QPoint> canvas, smooth; // parts drawn either way
     };
     const Case cases[] = {
         {152, {100, 50}, {220, 110}, {{110, 50}, {120, 55}, {160, 80}}, {{220, 110}, {150, 75}}},
@@ -353,10 +354,10 @@ TEST(SceneFigures, CanvasPartsTakeTheUserColourTheEscalatorSlopeStaysBlack)
         editor.PickColour(kRed);
         editor.ChooseTool(c.tool);
         editor.Drag(c.from, c.to);
-        for (const QPoint& p : c.red)
+        for (const QPoint& p : c.canvas)
             EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
-        for (const QPoint& p : c.black)
-            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kBlack) << c.tool;
+        for (const QPoint& p : c.smooth)
+            EXPECT_EQ(PixelAt(editor.CanvasImage(), p.x(), p.y()), kRed) << c.tool;
     }
 }
 

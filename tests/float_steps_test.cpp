@@ -1,5 +1,6 @@
 #include "raster/float_steps.h"
 #include "raster/smooth_pen.h"
+#include "raster_reference.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -101,19 +102,30 @@ TEST(DrawSmoothLine, ComingFromFarOutsideShowsTheSameSamples)
 
 namespace {
 
-// The kernel's arc walked step by step, every sample plotted.
+// The kernel's arc walked step by step, every sample plotted (on the dashes
+// of a dashed pen, whose samples lie as close as a solid pen's).
 void WalkedArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float r, float a0,
                float a1, float aspect)
 {
+    const float r1 = static_cast<float>(static_cast<double>(r) + 1 - 1.0);
+    const reference::EllipseLength length(static_cast<double>(aspect) * r1, r1, a0, 1,
+                                          static_cast<double>(a1) - a0);
+    auto on = [&](float t) {
+        const double d = std::fabs(static_cast<double>(t) - a0);
+        const double along =
+            aspect == 1 ? d * 0.0174532922 * std::fabs(static_cast<double>(r1)) : length.At(d);
+        return !reference::Dashed(state) || reference::OnDash(state.PenStyle, along);
+    };
     for (int i = 1; i <= state.PenWidth; ++i) {
         r = static_cast<float>(static_cast<double>(r) + 1 - std::sqrt(static_cast<double>(i)));
-        const float step = static_cast<float>(60 * (state.PenStyle + 1)) / r;
+        const float step = static_cast<float>(60 * SmoothSpacing(state.PenStyle)) / r;
         for (float t = a0; step >= 0 ? t <= a1 : t >= a1;) {
             const double angle = static_cast<double>(t) * 0.0174532922;
-            PlotSmoothPoint(
-                canvas, state,
-                static_cast<float>(cx + static_cast<double>(aspect) * r * std::cos(angle)),
-                static_cast<float>(cy + r * std::sin(angle)));
+            if (on(t))
+                PlotSmoothPoint(
+                    canvas, state,
+                    static_cast<float>(cx + static_cast<double>(aspect) * r * std::cos(angle)),
+                    static_cast<float>(cy + r * std::sin(angle)));
             const float next = t + step;
             if (next == t)
                 break;
@@ -175,21 +187,11 @@ namespace {
 void ReferenceArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float r, float a0,
                   float a1, float aspect)
 {
-    for (int i = 1; i <= state.PenWidth; ++i) {
-        r = static_cast<float>(static_cast<double>(r) + 1 - std::sqrt(static_cast<double>(i)));
-        const float step =
-            static_cast<float>(static_cast<std::int16_t>(60 * (state.PenStyle + 1))) / r;
-        for (float t = a0; t <= a1;) {
-            const double angle = static_cast<double>(t) * 0.0174532922;
-            PlotSmoothPoint(
-                canvas, state, static_cast<float>(cx + r * std::cos(angle)),
-                static_cast<float>(cy + static_cast<double>(aspect) * r * std::sin(angle)));
-            const float next = t + step;
-            if (next == t)
-                break;
-            t = next;
-        }
-    }
+    double along = 0;
+    if (aspect == 1)
+        reference::DrawSmoothArc(canvas, state, cx, cy, r, a0, a1, along);
+    else
+        reference::DrawSmoothEllipseArc(canvas, state, cx, cy, r, a0, a1, true, aspect, along);
 }
 
 struct ArcCase

@@ -116,20 +116,45 @@ TEST_F(Pointer, DragExtentLabelsAreSignedWholeNumbers)
     EXPECT_EQ(ws.DxLabel, QStringLiteral("2.5"));
 }
 
-TEST_F(Pointer, EraserPaintsWhiteSquaresFromThePointerWithoutLabels)
+TEST_F(Pointer, EraserSweepsItsSquareFromThePointerWithoutLabels)
 {
     ws.canvas.FilledBox({0, 0}, {99, 99});
     editor.ChooseTool(2);
     editor.Press(MouseButton::Left, 10, 10);
     EXPECT_EQ(PixelAt(Image(), 10, 10), kBlack) << "the press erases nothing";
     editor.Move(20, 30);
+    EXPECT_EQ(CountNonWhite(Image(), QRect(10, 10, 6, 6)), 0) << "from the press point";
+    EXPECT_EQ(CountNonWhite(Image(), QRect(20, 30, 6, 6)), 0) << "to the pointer";
+    EXPECT_EQ(CountNonWhite(Image(), QRect(15, 20, 6, 6)), 0) << "and between";
     editor.Release(MouseButton::Left, 60, 30);
-    EXPECT_EQ(CountNonWhite(Image(), QRect(20, 30, 6, 6)), 0);
-    EXPECT_EQ(PixelAt(Image(), 26, 30), kBlack);
-    EXPECT_EQ(PixelAt(Image(), 20, 36), kBlack);
-    EXPECT_EQ(CountNonWhite(Image(), QRect(60, 30, 6, 6)), 0) << "and at the release point";
+    EXPECT_EQ(CountNonWhite(Image(), QRect(20, 30, 46, 6)), 0) << "on to the release point";
+    EXPECT_EQ(PixelAt(Image(), 66, 30), kBlack);
+    EXPECT_EQ(PixelAt(Image(), 40, 36), kBlack);
+    EXPECT_EQ(PixelAt(Image(), 40, 29), kBlack);
     EXPECT_TRUE(ws.DxLabel.isEmpty());
     EXPECT_TRUE(s.ImageChanged);
+}
+
+// A quick stroke reports positions far apart: the band between them is
+// erased whole, a 6-pixel square at every pixel of the path, and nothing
+// beyond it.
+TEST_F(Pointer, AQuickEraserStrokeLeavesNoGap)
+{
+    ws.canvas.FilledBox({0, 0}, {599, 219});
+    editor.ChooseTool(2);
+    editor.Press(MouseButton::Left, 10, 50);
+    editor.Move(300, 50);
+    editor.Move(400, 150);
+    editor.Move(-500, 150); // far off the canvas and back
+    editor.Release(MouseButton::Left, 100, 210);
+    for (int x = 10; x <= 300; ++x)
+        ASSERT_EQ(CountNonWhite(Image(), QRect(x, 50, 6, 6)), 0) << x;
+    for (int d = 0; d <= 100; ++d)
+        ASSERT_EQ(CountNonWhite(Image(), QRect(300 + d, 50 + d, 6, 6)), 0) << d;
+    EXPECT_EQ(CountNonWhite(Image(), QRect(0, 150, 406, 6)), 0);
+    EXPECT_EQ(CountNonWhite(Image(), QRect(0, 56, 296, 94)), 296 * 94) << "above the band";
+    EXPECT_EQ(PixelAt(Image(), 406, 150), kBlack);
+    EXPECT_EQ(PixelAt(Image(), 303, 60), kBlack) << "below the corner's diagonal";
 }
 
 TEST_F(Pointer, FillHappensAtReleaseAtThePressPoint)

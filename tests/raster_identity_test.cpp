@@ -1,6 +1,7 @@
 // The smooth kernel and the flood fill against the reference copies of their
-// first versions: hundreds of random calls, on every line style and fill
-// style, must give the same pixels, damage and written-back radius.
+// first versions: hundreds of random calls, on every line style, pen colour
+// and fill style, must give the same pixels, damage, written-back radius and
+// dash phase.
 #include "raster/smooth_pen.h"
 #include "raster/smooth_plotter.h"
 #include "raster_reference.h"
@@ -24,8 +25,9 @@ struct Pen
     int style, width;
 };
 // The six line styles (dash styles 0-3 at width 1, widths 2 and 4), a width
-// of 3, a wide dotted pen and a pen of no width.
-constexpr Pen kPens[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {0, 4}, {0, 3}, {2, 4}, {0, 0}};
+// of 3, wide dashed, dotted and dash-dot pens and a pen of no width.
+constexpr Pen kPens[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {0, 2}, {0, 4},
+                         {0, 3}, {2, 4}, {1, 3}, {3, 2}, {0, 0}};
 
 bool SameBytes(const QImage& a, const QImage& b)
 {
@@ -166,28 +168,46 @@ Call RandomCall(Random& rnd, int w, int h)
     return c;
 }
 
-void Draw(Canvas& canvas, const DrawingState& state, const Call& c, float& r, bool reference)
+// One call, by the program or by the reference; `along` is the dash phase
+// going in and coming out.
+void Draw(Canvas& canvas, const DrawingState& state, const Call& c, float& r, double& along,
+          bool reference)
 {
     namespace ref = lanqing::reference;
+    DashPhase phase{along};
     switch (c.kind) {
     case 0:
         reference ? ref::PlotSmoothPoint(canvas, state, c.x1, c.y1)
                   : PlotSmoothPoint(canvas, state, c.x1, c.y1);
         break;
     case 1:
-        reference ? ref::DrawSmoothLine(canvas, state, c.x1, c.y1, c.x2, c.y2)
-                  : DrawSmoothLine(canvas, state, c.x1, c.y1, c.x2, c.y2);
+        reference ? ref::DrawSmoothLine(canvas, state, c.x1, c.y1, c.x2, c.y2, along)
+                  : DrawSmoothLine(canvas, state, c.x1, c.y1, c.x2, c.y2, &phase);
         break;
     case 2:
-        reference ? ref::DrawSmoothArc(canvas, state, c.x1, c.y1, r, c.a0, c.a1)
-                  : DrawSmoothArc(canvas, state, c.x1, c.y1, r, c.a0, c.a1);
+        reference ? ref::DrawSmoothArc(canvas, state, c.x1, c.y1, r, c.a0, c.a1, along)
+                  : DrawSmoothArc(canvas, state, c.x1, c.y1, r, c.a0, c.a1, &phase);
         break;
     default:
         reference ? ref::DrawSmoothEllipseArc(canvas, state, c.x1, c.y1, r, c.a0, c.a1,
-                                              c.horizontal, c.aspect)
+                                              c.horizontal, c.aspect, along)
                   : DrawSmoothEllipseArc(canvas, state, c.x1, c.y1, r, c.a0, c.a1, c.horizontal,
-                                         c.aspect);
+                                         c.aspect, &phase);
     }
+    if (!reference)
+        along = phase.along;
+}
+
+// Black (the start), the palette's primaries and pale tints, and any colour.
+Colour RandomPen(Random& rnd)
+{
+    const int kind = rnd.Int(0, 3);
+    if (kind == 0)
+        return kBlack;
+    if (kind == 1)
+        return rnd.Pick({Colour(0x000000FF), Colour(0x0000C000), Colour(0x00FF0000),
+                         Colour(0x00C0FFFF), kWhite});
+    return Colour(rnd.Int(0, 0xFFFFFF));
 }
 
 } // namespace
@@ -207,14 +227,19 @@ TEST(KernelIdentity, RandomCallsMatchTheReferenceOnEveryLineStyle)
                 const Call c = RandomCall(rnd, p.now.Width(), p.now.Height());
                 p.now.ResetDamage();
                 p.ref.ResetDamage();
+                p.now.ForeColor = p.ref.ForeColor = RandomPen(rnd);
                 float rNow = c.r, rRef = c.r;
-                Draw(p.now, state, c, rNow, false);
-                Draw(p.ref, state, c, rRef, true);
+                double alongNow = rnd.Chance(0.5) ? 0 : rnd.Uniform(0, 100), alongRef = alongNow;
+                Draw(p.now, state, c, rNow, alongNow, false);
+                Draw(p.ref, state, c, rRef, alongRef, true);
                 const std::string what = "pen style " + std::to_string(pen.style) + " width " +
-                                         std::to_string(pen.width) + ": " + c.Describe();
+                                         std::to_string(pen.width) + " colour " +
+                                         std::to_string(p.now.ForeColor) + ": " + c.Describe();
                 ASSERT_TRUE(SameBytes(p.now.Image(), p.ref.Image())) << what;
                 ASSERT_EQ(p.now.Damage(), p.ref.Damage()) << what;
                 ASSERT_TRUE(SameFloat(rNow, rRef)) << what << ": radius " << rNow << " / " << rRef;
+                ASSERT_EQ(std::memcmp(&alongNow, &alongRef, sizeof alongNow), 0)
+                    << what << ": phase " << alongNow << " / " << alongRef;
             }
         }
     }
@@ -232,7 +257,7 @@ template <class Isa> void SamplesMatchTheReference(unsigned seed)
         p.Noise(rnd);
         DrawingState state;
         const Colour pen = round == 3 ? Colour(rnd.Int(0, 0xFFFFFF)) : kBlack;
-        state.PenColor = pen;
+        p.ref.ForeColor = pen;
         std::vector<std::pair<float, float>> points;
         for (int i = 0; i < 3000; ++i)
             points.emplace_back(float(rnd.Uniform(-2, p.now.Width() + 1)),

@@ -1,8 +1,10 @@
 #pragma once
 
 // The smooth kernel and the flood fill as they were before their speed-ups,
-// kept here unchanged as the reference the present ones must match pixel for
-// pixel.
+// kept here as the reference the present ones must match pixel for pixel.
+// Since then the kernel blends toward the canvas's foreground colour instead
+// of black, and a dashed pen (styles 1-3) draws its samples only on the
+// dashes; both are added here from their own definitions, step by plain step.
 
 #include "raster/canvas.h"
 #include "state/drawing_state.h"
@@ -147,28 +149,116 @@ inline bool RingMeetsCanvas(const Canvas& canvas, double cx, double cy, double r
     return !(rMax < nearest || rMin > farthest);
 }
 
+// Dash styles 1, 2 and 3 in canvas pixels along the path: 18 on, 6 off;
+// 3 on, 3 off; 9 on, 6 off, 3 on, 6 off.
+inline bool Dashed(const DrawingState& state)
+{
+    return state.PenStyle >= 1 && state.PenStyle <= 3;
+}
+
+inline bool OnDash(int style, double along)
+{
+    static constexpr double kRuns[4][4] = {{0, 0, 0, 0}, {18, 6, 0, 0}, {3, 3, 0, 0}, {9, 6, 3, 6}};
+    const double* run = kRuns[style];
+    const double p = std::fmod(along, run[0] + run[1] + run[2] + run[3]);
+    return p < run[0] || (p >= run[0] + run[1] && p < run[0] + run[1] + run[2]);
+}
+
+// A dashed pen samples as densely as a solid one.
+inline int Spacing(const DrawingState& state)
+{
+    return Dashed(state) ? 1 : state.PenStyle + 1;
+}
+
+// Path length along an ellipse of semi-axes kx, ky from angle a0 on, in the
+// direction dir: chords between whole degrees from a0, straight in between,
+// and a whole turn's length for every 360 degrees.
+class EllipseLength
+{
+  public:
+    EllipseLength(double kx, double ky, float a0, double dir, double span)
+    {
+        const int nodes = !(span > 0)  ? 1
+                          : span < 359 ? static_cast<int>(std::floor(span)) + 1
+                                       : 360;
+        double px = kx * std::cos(static_cast<double>(a0) * kDegreesToRadians);
+        double py = ky * std::sin(static_cast<double>(a0) * kDegreesToRadians);
+        sums_.push_back(0);
+        for (int i = 1; i <= nodes; ++i) {
+            const double angle = (static_cast<double>(a0) + dir * i) * kDegreesToRadians;
+            const double x = kx * std::cos(angle), y = ky * std::sin(angle);
+            sums_.push_back(sums_.back() + std::sqrt((x - px) * (x - px) + (y - py) * (y - py)));
+            px = x;
+            py = y;
+        }
+    }
+
+    double At(double degrees) const
+    {
+        const int last = static_cast<int>(sums_.size()) - 1;
+        const double turns = std::floor(degrees / 360);
+        const double rest = degrees - 360 * turns;
+        const double node = rest > 0 ? std::min(std::floor(rest), last - 1.0) : 0;
+        const int j = static_cast<int>(node);
+        return turns * sums_[last] + sums_[j] + (rest - node) * (sums_[j + 1] - sums_[j]);
+    }
+
+  private:
+    std::vector<double> sums_;
+};
+
+// along: the path length drawn before this call; a dashed pen draws the
+// samples whose path length from there falls on a dash, and moves it on by
+// the length of its path (a solid pen leaves it).
 template <typename PointOf>
 void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
-                     float a0, float a1, double aspect, PointOf pointOf)
+                     float a0, float a1, double aspect, bool ellipse, bool horizontal,
+                     double& along, PointOf pointOf)
 {
     if (state.PenWidth < 1)
         return;
-    Plotter plot(canvas, state.PenColor);
+    Plotter plot(canvas, canvas.ForeColor);
+    const std::int16_t numerator = static_cast<std::int16_t>(60 * Spacing(state));
+    const double start = along;
+    float r1 = 0;
+    double dir = 1, span = 0;
+    std::vector<EllipseLength> table; // made at the first dashed sample of an ellipse
+    auto lengthTo = [&](double degrees) {
+        if (!ellipse)
+            return degrees * kDegreesToRadians * std::fabs(static_cast<double>(r1));
+        if (table.empty()) {
+            const double k1 = aspect * r1;
+            table.emplace_back(horizontal ? r1 : k1, horizontal ? k1 : r1, a0, dir, span);
+        }
+        return table.front().At(degrees);
+    };
     for (int i = 1; i <= state.PenWidth; ++i) {
         r = static_cast<float>(static_cast<double>(r) + 1 - std::sqrt(static_cast<double>(i)));
-        const std::int16_t numerator = static_cast<std::int16_t>(60 * (state.PenStyle + 1));
         const float step = static_cast<float>(numerator) / r;
+        if (i == 1) {
+            r1 = r;
+            dir = step >= 0 ? 1 : -1;
+            span = dir > 0 ? static_cast<double>(a1) - a0 : static_cast<double>(a0) - a1;
+        }
         const float radius = r;
         const double a = std::fabs(static_cast<double>(radius));
         const double b = std::fabs(aspect * radius);
         if (!RingMeetsCanvas(canvas, cx, cy, std::min(a, b), std::max(a, b)))
             continue;
         SampleLoop(a0, a1, step, [&](float t) {
+            if (Dashed(state) &&
+                !OnDash(state.PenStyle, start + lengthTo(std::fabs(static_cast<double>(t) - a0))))
+                return true;
             const double angle = static_cast<double>(t) * kDegreesToRadians;
             const Pt p = pointOf(radius, std::cos(angle), std::sin(angle));
             plot.Plot(p.x, p.y);
             return true;
         });
+    }
+    if (Dashed(state) && span > 0 && std::isfinite(span)) {
+        const double length = lengthTo(span);
+        if (std::isfinite(length))
+            along = start + length;
     }
 }
 
@@ -195,21 +285,30 @@ inline Colour BlendColor(Colour background, Colour pen, float& w)
     return static_cast<Colour>(red + 256 * green + 65536 * blue);
 }
 
-inline void PlotSmoothPoint(Canvas& canvas, const DrawingState& state, float x, float y)
+inline void PlotSmoothPoint(Canvas& canvas, const DrawingState&, float x, float y)
 {
-    Plotter plot(canvas, state.PenColor);
+    Plotter plot(canvas, canvas.ForeColor);
     plot.Plot(x, y);
 }
 
 inline void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y1, float x2,
-                           float y2)
+                           float y2, double& along)
 {
     const float adx = std::fabs(x2 - x1);
     const float ady = std::fabs(y2 - y1);
     if (state.PenWidth < 1 || !(adx > 0 || ady > 0) || !std::isfinite(adx) || !std::isfinite(ady))
         return;
-    const double spacing = state.PenStyle + 1;
-    Plotter plot(canvas, state.PenColor);
+    const double spacing = Spacing(state);
+    const double start = along;
+    const double length =
+        std::sqrt(static_cast<double>(adx) * adx + static_cast<double>(ady) * ady);
+    Plotter plot(canvas, canvas.ForeColor);
+    // A sample's path length from the start of the line, from its main coordinate.
+    auto drawn = [&](float v, float from, double main) {
+        return !Dashed(state) ||
+               OnDash(state.PenStyle,
+                      start + std::fabs(static_cast<double>(v - from)) * (length / main));
+    };
     // The passes lie 1 - sqrt(i) across the line: above an x-major line, left
     // of a y-major one.
     if (adx > 0 && adx >= ady) {
@@ -217,34 +316,43 @@ inline void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, 
         for (int i = 1; i <= state.PenWidth; ++i) {
             const float step = static_cast<float>(static_cast<double>(x2 - x1) * spacing / adx);
             const double root = std::sqrt(static_cast<double>(i));
-            LinePass(x1, x2, step, y1, m, root, canvas.Width(),
-                     [&](float x, float y) { plot.Plot(x, y); });
+            LinePass(x1, x2, step, y1, m, root, canvas.Width(), [&](float x, float y) {
+                if (drawn(x, x1, adx))
+                    plot.Plot(x, y);
+            });
         }
     } else {
         const double m = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
         for (int i = 1; i <= state.PenWidth; ++i) {
             const float step = static_cast<float>(static_cast<double>(y2 - y1) * spacing / ady);
             const double root = std::sqrt(static_cast<double>(i));
-            LinePass(y1, y2, step, x1, m, root, canvas.Height(),
-                     [&](float y, float x) { plot.Plot(x, y); });
+            LinePass(y1, y2, step, x1, m, root, canvas.Height(), [&](float y, float x) {
+                if (drawn(y, y1, ady))
+                    plot.Plot(x, y);
+            });
         }
     }
+    if (Dashed(state))
+        along = start + length;
 }
 
 inline void DrawSmoothArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
-                          float a0, float a1)
+                          float a0, float a1, double& along)
 {
-    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, 1.0, [&](float radius, double c, double s) {
-        return Pt{static_cast<float>(cx + radius * c), static_cast<float>(cy + radius * s)};
-    });
+    SmoothArcPasses(
+        canvas, state, cx, cy, r, a0, a1, 1.0, false, false, along,
+        [&](float radius, double c, double s) {
+            return Pt{static_cast<float>(cx + radius * c), static_cast<float>(cy + radius * s)};
+        });
 }
 
 inline void DrawSmoothEllipseArc(Canvas& canvas, const DrawingState& state, float cx, float cy,
                                  float& r, float a0, float a1, bool radiusIsHorizontal,
-                                 float aspect)
+                                 float aspect, double& along)
 {
     SmoothArcPasses(
-        canvas, state, cx, cy, r, a0, a1, aspect, [&](float radius, double c, double s) {
+        canvas, state, cx, cy, r, a0, a1, aspect, true, radiusIsHorizontal, along,
+        [&](float radius, double c, double s) {
             const double k = aspect;
             if (radiusIsHorizontal)
                 return Pt{static_cast<float>(cx + radius * c),

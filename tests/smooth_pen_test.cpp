@@ -1,4 +1,5 @@
 #include "raster/smooth_pen.h"
+#include "raster_reference.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -124,14 +125,60 @@ TEST(DrawSmoothLine, SecondPassLiesLeftOfAYMajorLine)
     }
 }
 
-TEST(DrawSmoothLine, DottedStyleSamplesEveryThirdPixel)
+// Samples a pixel apart, drawn where the path length from the first end
+// falls on a dash: 18 on and 6 off, 3 on and 3 off, 9, 6, 3, 6.
+TEST(DrawSmoothLine, DashedStylesDrawTheCanvasPatternByPathLength)
+{
+    const struct
+    {
+        int style;
+        const char* row; // x = 10 .. 59: '#' black, '.' white
+    } kCases[] = {
+        {1, "##################......##################......##"},
+        {2, "###...###...###...###...###...###...###...###...##"},
+        {3, "#########......###......#########......###......##"},
+    };
+    for (const auto& c : kCases) {
+        Kernel k;
+        k.state.PenStyle = static_cast<std::int16_t>(c.style);
+        DrawSmoothLine(k.canvas, k.state, 10, 20, 59, 20);
+        for (int x = 10; x < 60; ++x)
+            EXPECT_EQ(Grey(k.canvas.Image(), x, 20), c.row[x - 10] == '#' ? 0 : 255)
+                << "style " << c.style << ", x = " << x;
+    }
+}
+
+// A slanted line measures its dashes along itself: 3-4-5 steps of 5 pixels.
+TEST(DrawSmoothLine, SlantedDashesRunAlongTheLine)
+{
+    Kernel k;
+    k.state.PenStyle = 1;
+    DrawSmoothLine(k.canvas, k.state, 0, 0, 80, 60);
+    for (int x = 0; x <= 80; x += 4) {
+        const bool on = std::fmod(x * 1.25, 24.0) < 18;
+        EXPECT_EQ(Grey(k.canvas.Image(), x, x * 3 / 4), on ? 0 : 255) << "x = " << x;
+    }
+}
+
+// The pattern runs on from one line to the next through a phase, and a
+// solid line leaves the phase where it was.
+TEST(DrawSmoothLine, ThePhaseCarriesThePatternAcrossLines)
 {
     Kernel k;
     k.state.PenStyle = 2;
-    DrawSmoothLine(k.canvas, k.state, 10, 20, 30, 20);
-    const QImage& img = k.canvas.Image();
-    for (int x = 10; x <= 30; ++x)
-        EXPECT_EQ(Grey(img, x, 20), (x - 10) % 3 == 0 ? 0 : 255) << "x = " << x;
+    DashPhase phase;
+    DrawSmoothLine(k.canvas, k.state, 10, 20, 14, 20, &phase);
+    EXPECT_EQ(phase.along, 4);
+    DrawSmoothLine(k.canvas, k.state, 14, 30, 24, 30, &phase);
+    EXPECT_EQ(phase.along, 14);
+    // Path length 4 .. 14: on at 6, 7, 8 and 12, 13, 14.
+    for (int x = 14; x <= 24; ++x) {
+        const int along = x - 10;
+        EXPECT_EQ(Grey(k.canvas.Image(), x, 30), along % 6 < 3 ? 0 : 255) << "x = " << x;
+    }
+    k.state.PenStyle = 0;
+    DrawSmoothLine(k.canvas, k.state, 10, 40, 50, 40, &phase);
+    EXPECT_EQ(phase.along, 14);
 }
 
 TEST(DrawSmoothLine, YMajorLinePlotsOneSamplePerRow)
@@ -151,11 +198,10 @@ TEST(DrawSmoothLine, YMajorLinePlotsOneSamplePerRow)
 TEST(DrawSmoothLine, StopsAtTheLastWholeStepBeforeTheEnd)
 {
     Kernel k;
-    k.state.PenStyle = 1;
-    DrawSmoothLine(k.canvas, k.state, 10, 20, 15, 20);
+    DrawSmoothLine(k.canvas, k.state, 10, 20, 15.5f, 20);
     const QImage& img = k.canvas.Image();
-    EXPECT_EQ(Grey(img, 14, 20), 0);
-    EXPECT_EQ(Grey(img, 15, 20), 255) << "15 is not a whole number of steps of 2 from 10";
+    EXPECT_EQ(Grey(img, 15, 20), 0);
+    EXPECT_EQ(Grey(img, 16, 20), 255) << "15.5 is not a whole number of steps from 10";
 }
 
 TEST(DrawSmoothLine, DrawsNothingWithoutLengthOrWidth)
@@ -304,14 +350,23 @@ TEST(DrawSmoothEllipseArc, HugeArcsDrawWhatEverySampleWould)
         float radius = c.r;
         const double fx = c.fx == 1 ? 1 : static_cast<float>(c.fx);
         const double fy = c.fy == 1 ? 1 : static_cast<float>(c.fy);
+        // A dashed pen samples as a solid one, on the first pass's dashes.
+        const bool circle = c.fx == 1 && c.fy == 1;
+        const reference::EllipseLength length(fx * c.r, fy * c.r, c.a0, 1, c.a1 - c.a0);
+        auto on = [&](float t) {
+            const double d = static_cast<double>(t) - c.a0;
+            return c.style == 0 ||
+                   reference::OnDash(c.style, circle ? d * 0.0174532922 * c.r : length.At(d));
+        };
         for (int i = 1; i <= c.width; ++i) {
             radius = static_cast<float>(radius + 1 - std::sqrt(static_cast<double>(i)));
-            const float step = static_cast<float>(60 * (c.style + 1)) / radius;
+            const float step = 60 / radius;
             for (float t = c.a0; t <= c.a1;) {
                 const double angle = static_cast<double>(t) * 0.0174532922;
-                PlotSmoothPoint(expected.canvas, expected.state,
-                                static_cast<float>(c.cx + fx * radius * std::cos(angle)),
-                                static_cast<float>(c.cy + fy * radius * std::sin(angle)));
+                if (on(t))
+                    PlotSmoothPoint(expected.canvas, expected.state,
+                                    static_cast<float>(c.cx + fx * radius * std::cos(angle)),
+                                    static_cast<float>(c.cy + fy * radius * std::sin(angle)));
                 const float next = t + step;
                 if (next == t)
                     break;
@@ -352,13 +407,20 @@ TEST(DrawSmoothLine, LinesFromFarOffDrawWhatEverySampleWould)
         const float other = xMajor ? c.y1 : c.x1;
         const double m = xMajor ? static_cast<double>(c.y2 - c.y1) / (c.x2 - c.x1)
                                 : static_cast<double>(c.x2 - c.x1) / (c.y2 - c.y1);
+        // A dashed pen samples as a solid one, on the dashes.
+        const double stretch =
+            std::sqrt(static_cast<double>(adx) * adx + static_cast<double>(ady) * ady) /
+            (xMajor ? adx : ady);
         for (int i = 1; i <= c.width; ++i) {
-            const float step = static_cast<float>(static_cast<double>(to - from) * (c.style + 1) /
-                                                  (xMajor ? adx : ady));
+            const float step =
+                static_cast<float>(static_cast<double>(to - from) / (xMajor ? adx : ady));
             for (float v = from; step > 0 ? v <= to : v >= to;) {
                 const float w = static_cast<float>(static_cast<double>(v - from) * m + other + 1 -
                                                    std::sqrt(static_cast<double>(i)));
-                PlotSmoothPoint(expected.canvas, expected.state, xMajor ? v : w, xMajor ? w : v);
+                if (c.style == 0 ||
+                    reference::OnDash(c.style, std::fabs(static_cast<double>(v - from)) * stretch))
+                    PlotSmoothPoint(expected.canvas, expected.state, xMajor ? v : w,
+                                    xMajor ? w : v);
                 const float next = v + step;
                 if (next == v)
                     break;

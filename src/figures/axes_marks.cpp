@@ -91,7 +91,7 @@ void DrawTickMarks(Figure& f)
     const float ady = std::fabs(f.DY());
     const double reach = PenReach(c);
     auto isLong = [](double share) { return RoundHalfEven(share) % 5 == 0; };
-    if (adx > ady && nx <= adx) {
+    if (adx >= ady && adx > 0 && nx <= adx) {
         StepLoop(f.StartX(), f.EndX(), sx, -reach, c.Width() + reach, [&](float x) {
             const bool longTick = isLong((static_cast<double>(x) - f.StartX()) / sx);
             c.LineBy({x, f.StartY()}, {0, longTick ? -6.0f : -3.0f});
@@ -178,12 +178,12 @@ void DrawUprightDistance(Figure& f)
     }
 }
 
-// A diagonal drag at exactly 45 degrees measures nothing.
+// A drag at exactly 45 degrees lies, as the wider drags do.
 void DrawDistanceArrow(Figure& f)
 {
     const float adx = std::fabs(f.DX());
     const float ady = std::fabs(f.DY());
-    if (adx > ady)
+    if (adx >= ady && adx > 0)
         DrawLevelDistance(f);
     else if (ady > adx)
         DrawUprightDistance(f);

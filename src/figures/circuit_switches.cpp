@@ -15,13 +15,13 @@ void SmoothContact(Figure& f, Pt centre)
 }
 
 // The blade swings from the contact at the middle of the start edge toward
-// the corner of the pointer's side. A square drag, or one 4 pixels or less
-// across its layout, has no switch.
+// the corner of the pointer's side. A square drag lies; one 4 pixels or less
+// across its layout has no switch.
 void DrawSpstSwitch(Figure& f)
 {
     const double sx = f.StartX(), sy = f.StartY(), dx = f.DX(), dy = f.DY();
     const float adx = std::fabs(f.DX()), ady = std::fabs(f.DY());
-    if (adx > ady && ady > 4) {
+    if (adx >= ady && ady > 4) {
         const Pt pole = P(sx, sy + dy / 2);
         SmoothContact(f, pole);
         SmoothContact(f, P(f.EndX(), sy + dy / 2));
@@ -42,7 +42,7 @@ void DrawSpdtSwitch(Figure& f)
     const double dx = f.DX(), dy = f.DY();
     const float adx = std::fabs(f.DX()), ady = std::fabs(f.DY());
     Canvas& c = f.canvas;
-    if (adx > ady && ady > 4) {
+    if (adx >= ady && ady > 4) {
         const Pt pole = P(sx, sy + dy / 2);
         c.Circle(pole, 2);
         c.Circle({f.EndX(), f.StartY()}, 2);
@@ -65,7 +65,7 @@ void DrawDpdtSwitch(Figure& f)
     const double sx = f.StartX(), sy = f.StartY(), ex = f.EndX(), ey = f.EndY();
     const double dx = f.DX(), dy = f.DY();
     const float adx = std::fabs(f.DX()), ady = std::fabs(f.DY());
-    const bool level = adx > ady && ady > 5;
+    const bool level = adx >= ady && ady > 5;
     const bool upright = adx < ady && adx > 5;
     if (!level && !upright)
         return;

@@ -69,14 +69,14 @@ void ThickLineBy(Figure& f, Pt a, Pt d)
 }
 
 // Long and short plates alternate, stacked from the start side toward the
-// pointer across the drag's shorter extent; a square drag has no layout.
+// pointer across the drag's shorter extent; a square drag lies.
 void DrawSourceSymbol(Figure& f)
 {
     const double sx = f.StartX(), sy = f.StartY(), ex = f.EndX(), ey = f.EndY();
     const double dx = f.DX(), dy = f.DY();
     if (dx == 0 || dy == 0)
         return;
-    if (std::fabs(dy) < std::fabs(dx)) {
+    if (std::fabs(dy) <= std::fabs(dx)) {
         f.canvas.LineBy(f.Start(), P(dx, 0));
         ThickLineBy(f, P(ex - dx / 4, sy + dy / 3), P(-dx / 2, 0));
         f.canvas.LineBy(P(sx, sy + 2 * dy / 3), P(dx, 0));
@@ -99,7 +99,7 @@ float Sign(float v)
 void DrawCapacitorSymbol(Figure& f)
 {
     const double ex = f.EndX(), ey = f.EndY(), dx = f.DX(), dy = f.DY();
-    if (std::fabs(dy) < std::fabs(dx) && dx != 0) {
+    if (std::fabs(dy) <= std::fabs(dx) && dx != 0) {
         f.canvas.LineBy(f.Start(), P(dx, 0));
         f.canvas.LineBy(P(ex - Sign(f.DX()), ey), P(-dx, 0));
     } else if (std::fabs(dy) > std::fabs(dx) && dy != 0) {
@@ -129,7 +129,7 @@ void DrawDiodeSymbol(Figure& f)
         f.SmoothLine(apex, f.End());
         f.canvas.Line(f.End(), {f.EndX(), f.StartY()});
         f.SmoothLine({f.EndX(), f.StartY()}, apex);
-    } else if (ady < adx && ady > 2) {
+    } else if (ady <= adx && ady > 2) {
         const Pt apex = P(sx + dx / 2, sy);
         f.canvas.LineBy(f.Start(), P(dx, 0));
         f.SmoothLine(apex, f.End());

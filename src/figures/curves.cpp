@@ -26,17 +26,14 @@ constexpr double kMaxSpiralTurns = 50;
 constexpr double kMaxHelixTurns = 10000;
 
 // Walks v from `first` to `last` in steps of s, joining P(v) to P(v + 1) with
-// smooth lines for a solid pen and plotting P(v) at every second step for any
-// other style, where P(v) = at(v). Only the values `near` accepts can touch the
-// bitmap: the walk is limited to them.
+// smooth lines, where P(v) = at(v); a dashed pen's pattern runs on from piece
+// to piece. Only the values `near` accepts can touch the bitmap: the walk is
+// limited to them.
 template <typename At>
 void DrawSteppedCurve(Figure& f, float first, float last, float s, Band near, At at)
 {
-    if (f.canvas.DrawStyle == 0)
-        StepLoop(first, last, s, near.low, near.high,
-                 [&](float v) { SmoothPiece(f, at(v), at(static_cast<double>(v) + 1)); });
-    else
-        StepLoop(first, last, 2 * s, near.low, near.high, [&](float v) { SmoothDot(f, at(v)); });
+    StepLoop(first, last, s, near.low, near.high,
+             [&](float v) { SmoothPiece(f, at(v), at(static_cast<double>(v) + 1)); });
 }
 
 // Half a parabola with its vertex at S, through E, opening along y.
@@ -133,7 +130,7 @@ void DrawHyperbola(Figure& f)
 void DrawHelix(Figure& f)
 {
     const double adx = std::fabs(f.DX()), ady = std::fabs(f.DY());
-    if (!(adx >= 5 && ady >= 5) || adx == ady)
+    if (!(adx >= 5 && ady >= 5))
         return;
     Canvas& canvas = f.canvas;
     const double n = std::clamp(f.SP(), -kMaxHelixTurns, kMaxHelixTurns);
@@ -196,11 +193,8 @@ void DrawVerticalSine(Figure& f)
         return P(sx + amplitude * std::sin((y - top) * 2 * n * 3.1416 / height), y);
     };
     const Band rows = RowsNear(f, 0);
-    if (f.canvas.DrawStyle == 0)
-        StepLoop(top, static_cast<float>(static_cast<double>(bottom) - 1), 1, rows.low, rows.high,
-                 [&](float y) { SmoothPiece(f, at(y), at(static_cast<double>(y) + 1)); });
-    else
-        StepLoop(top, bottom, 2, rows.low, rows.high, [&](float y) { SmoothDot(f, at(y)); });
+    StepLoop(top, static_cast<float>(static_cast<double>(bottom) - 1), 1, rows.low, rows.high,
+             [&](float y) { SmoothPiece(f, at(y), at(static_cast<double>(y) + 1)); });
 }
 
 // An Archimedean spiral of n turns from S out to the drag length, one smooth

@@ -70,7 +70,7 @@ void DrawFieldIntoPlane(Figure& f)
 }
 
 // SP parallel lines along the drag's longer side, each with its arrowhead on
-// the pointer's edge; a square drag gives no direction and draws nothing.
+// the pointer's edge; a square drag lies: level lines.
 void DrawUniformField(Figure& f)
 {
     const float dx = f.DX(), dy = f.DY();
@@ -88,7 +88,7 @@ void DrawUniformField(Figure& f)
                      c.LineBy({x, ey}, {2, barb});
                      c.LineBy({x, ey}, {-2, barb});
                  });
-    } else if (ady < adx) {
+    } else {
         const float barb = sx < ex ? -10.0f : 10.0f;
         StepLoop(sy, ey, SpacingOf(dy, f.SP(), kMaxFieldLines), -reach, c.Height() + reach,
                  [&](float y) {

@@ -41,21 +41,24 @@ class Figure
     double SZ() const { return picker.Value(PickerBox::SZ); }
     double CS() const { return picker.Value(PickerBox::CS); }
 
+    // The smooth pen in the canvas's foreground colour. A dashed pen's
+    // pattern runs on through all the smooth lines and arcs of one figure call.
     void SmoothPoint(Pt p) { PlotSmoothPoint(canvas, state, p.x, p.y); }
-    void SmoothLine(Pt a, Pt b) { DrawSmoothLine(canvas, state, a.x, a.y, b.x, b.y); }
+    void SmoothLine(Pt a, Pt b) { DrawSmoothLine(canvas, state, a.x, a.y, b.x, b.y, &dash); }
     // Degrees, clockwise on the screen; r comes back as the radius of the last pass.
     void SmoothArc(Pt c, float& r, float a0, float a1)
     {
-        DrawSmoothArc(canvas, state, c.x, c.y, r, a0, a1);
+        DrawSmoothArc(canvas, state, c.x, c.y, r, a0, a1, &dash);
     }
     void SmoothEllipseArc(Pt c, float& r, float a0, float a1, bool radiusIsHorizontal, float aspect)
     {
-        DrawSmoothEllipseArc(canvas, state, c.x, c.y, r, a0, a1, radiusIsHorizontal, aspect);
+        DrawSmoothEllipseArc(canvas, state, c.x, c.y, r, a0, a1, radiusIsHorizontal, aspect, &dash);
     }
 
     DrawingState& state;
     Canvas& canvas;
     const Picker& picker;
+    DashPhase dash; // from 0 at the start of each figure call
 };
 
 using FigureProc = void (*)(Figure&);

@@ -132,21 +132,15 @@ void DrawSineWave(Figure& f)
     auto offCanvas = [&](float y0, float y1) {
         return !(std::max(y0, y1) + 2.0 >= 0 && std::min(y0, y1) - 2.0 <= height);
     };
-    if (f.canvas.DrawStyle == 0) {
-        StepLoop(xl, xr - 1, 1, -3, width + 2, [&](float x) {
-            const float next = x + 1;
-            const float y0 = y(x);
-            const float y1 = y(next);
-            if (!offCanvas(y0, y1))
-                f.SmoothLine({x, y0}, {next, y1});
-        });
-    } else {
-        StepLoop(xl, xr, 2, -3, width + 2, [&](float x) {
-            const float y0 = y(x);
-            if (!offCanvas(y0, y0))
-                f.SmoothPoint({x, y0});
-        });
-    }
+    // Pieces a pixel long in every style: a dashed pen's pattern runs on
+    // from piece to piece.
+    StepLoop(xl, xr - 1, 1, -3, width + 2, [&](float x) {
+        const float next = x + 1;
+        const float y0 = y(x);
+        const float y1 = y(next);
+        if (!offCanvas(y0, y1))
+            f.SmoothLine({x, y0}, {next, y1});
+    });
 }
 
 // Head at the pointer: two 10-pixel barbs 15 degrees off the shaft; a vertical
@@ -173,7 +167,7 @@ void DrawArrow(Figure& f)
 }
 
 // A wall, floor, ceiling or mirror with short 45-degree hatches on the side
-// the drag leans to, spaced by the drag's smaller extent.
+// the drag leans to (a square drag lies), spaced by the drag's smaller extent.
 void DrawHatchedSurface(Figure& f)
 {
     Canvas& c = f.canvas;
@@ -189,7 +183,7 @@ void DrawHatchedSurface(Figure& f)
         StepLoop(f.Top() + 5, f.Bottom(), adx, -(adx + reach), c.Height() + reach, [&](float y) {
             c.LineBy({f.StartX(), y}, {f.DX(), adx});
         });
-    } else if (adx > ady) {
+    } else if (adx >= ady && adx > 0) {
         c.Line(f.Start(), {f.EndX(), f.StartY()});
         if (f.DY() == 0)
             return;

@@ -95,7 +95,7 @@ constexpr double kSpringSampleBudget = 200000;
 // `along` and `across` are the drag's extent along and across the spring.
 float AffordablePeriods(const Figure& f, float n, double along, double across, double extent)
 {
-    const double spacing = f.state.PenStyle + 1.0;
+    const double spacing = SmoothSpacing(f.state.PenStyle);
     const double passes = std::max<int>(f.state.PenWidth, 1);
     const double perPeriod = 2 * (std::fabs(across) / spacing + 1) * passes;
     const double shown = std::min(std::fabs(along), extent + 6);
@@ -112,7 +112,7 @@ void DrawZigzagSpring(Figure& f)
     const float n = static_cast<float>(f.SP());
     const double dx = f.DX(), dy = f.DY();
     const float sx = f.StartX(), sy = f.StartY(), ex = f.EndX(), ey = f.EndY();
-    if (std::fabs(dx) > std::fabs(dy) && n < std::fabs(dx)) {
+    if (std::fabs(dx) >= std::fabs(dy) && n < std::fabs(dx)) {
         const double width = f.canvas.Width();
         const float hx = static_cast<float>(dx / AffordablePeriods(f, n, dx, dy, width) / 2);
         Zigzag(f, sx, ex, hx, static_cast<float>(width), [&](float x, bool atEnd) {

@@ -90,12 +90,12 @@ void DrawRhombus(Figure& f)
 }
 
 // Half circle round the press point on the side the drag goes; a drag at
-// exactly 45 degrees leaves the side open, so nothing is drawn.
+// exactly 45 degrees takes the side it goes across.
 void DrawHalfArc(Figure& f)
 {
     const float adx = std::fabs(f.DX()), ady = std::fabs(f.DY());
     float from;
-    if (adx > ady)
+    if (adx >= ady && adx > 0)
         from = f.DX() > 0 ? -90.0f : 90.0f;
     else if (ady > adx)
         from = f.DY() > 0 ? 0.0f : 180.0f;

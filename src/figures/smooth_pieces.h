@@ -36,12 +36,6 @@ inline void SmoothPiece(Figure& f, Pt a, Pt b)
     f.SmoothLine(a, b);
 }
 
-inline void SmoothDot(Figure& f, Pt p)
-{
-    if (Finite(p))
-        f.SmoothPoint(p);
-}
-
 // Loop values v whose pieces at base + v may touch the bitmap (with room for a
 // piece that reaches one step further).
 struct Band

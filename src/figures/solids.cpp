@@ -7,8 +7,8 @@ namespace lanqing {
 
 namespace {
 
-// Hidden edges are dotted. Smooth ones switch the kernel's spacing and then
-// take the user's style back from the canvas.
+// Hidden edges are dotted. Smooth ones switch the smooth pen to dots and
+// then take the user's style back from the canvas.
 template <typename Draw> void SmoothDotted(Figure& f, Draw draw)
 {
     f.state.PenStyle = 2;
@@ -124,11 +124,11 @@ void DrawLongCylinder(Figure& f)
 }
 
 // A disc: canvas ellipses and arcs, the front face filled by the user's fill.
-// A square drag leaves its axis undecided and draws nothing.
+// A square drag gives the lying disc.
 void DrawFlatCylinder(Figure& f)
 {
     const float ax = std::fabs(f.DX()), ay = std::fabs(f.DY());
-    if (!HasArea(f) || ax == ay)
+    if (!HasArea(f))
         return;
     Canvas& c = f.canvas;
     const float mx = static_cast<float>(MidX(f)), my = static_cast<float>(MidY(f));

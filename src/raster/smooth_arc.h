@@ -95,11 +95,13 @@ inline bool MayReach(const ArcAxes& axes, int width, int height, float t0, float
 
 } // namespace arc_detail
 
-// Samples t = a0, a0 + step, ... (degrees) while t has not passed a1.
-template <class Isa> class ArcPass
+// Samples t = a0, a0 + step, ... (degrees) while t has not passed a1,
+// drawing those that fall on a dash (Dash::On(t); smooth_dash.h).
+template <class Isa, class Dash> class ArcPass
 {
   public:
-    ArcPass(Sampler& sampler, const ArcAxes& axes) : sampler_(sampler), axes_(axes)
+    ArcPass(Sampler& sampler, const ArcAxes& axes, const Dash& dash)
+        : sampler_(sampler), axes_(axes), dash_(dash)
     {
         using arc_detail::Bounds;
         const auto x = Bounds([&](double v) { return axes_.X(v); }, {-1, 1});
@@ -171,6 +173,8 @@ template <class Isa> class ArcPass
             const double turnedC = c * turnC - sine * turnS;
             sine = sine * turnC + c * turnS;
             c = turnedC;
+            if (!dash_.On(run.At(j)))
+                continue;
             const float x = axes_.X(c - error), y = axes_.Y(sine - error);
             if (x == axes_.X(c + error) && y == axes_.Y(sine + error))
                 s.Plot<Isa>(x, y);
@@ -184,7 +188,8 @@ template <class Isa> class ArcPass
     {
         const double angle = static_cast<double>(t) * kDegreesToRadians;
         const double c = std::cos(angle), si = std::sin(angle);
-        s.Plot<Isa>(axes_.X(c), axes_.Y(si));
+        if (dash_.On(t))
+            s.Plot<Isa>(axes_.X(c), axes_.Y(si));
         if (cosine) {
             *cosine = c;
             *sine = si;
@@ -193,6 +198,7 @@ template <class Isa> class ArcPass
 
     Sampler& sampler_;
     ArcAxes axes_;
+    Dash dash_;
     bool clipped_; // part of the curve's box lies off the bitmap
 };
 

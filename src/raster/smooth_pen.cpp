@@ -2,15 +2,24 @@
 
 #include "raster/float_runs.h"
 #include "raster/smooth_arc.h"
+#include "raster/smooth_dash.h"
 #include "raster/smooth_plotter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 
 namespace lanqing {
 
 namespace {
+
+using smooth_dash::ArcDash;
+using smooth_dash::ArcLength;
+using smooth_dash::EllipseLength;
+using smooth_dash::LineDash;
+using smooth_dash::Pattern;
+using smooth_dash::Solid;
 
 int RoundChannel(double v)
 {
@@ -31,8 +40,9 @@ struct LineAcross
 // count samples of a pass from v on, each the previous one plus the step;
 // false once the main coordinate has left the bitmap in the direction of
 // travel. Works on a copy of the sampler held in registers.
-template <class Isa, bool XMajor>
-bool LineRun(Sampler& sampler, float v, float step, std::int64_t count, const LineAcross a)
+template <class Isa, bool XMajor, class Dash>
+bool LineRun(Sampler& sampler, float v, float step, std::int64_t count, const LineAcross a,
+             const Dash& dash)
 {
     Sampler s = sampler;
     const float stop = a.rising ? a.mainSize + 1.0f : -2.0f;
@@ -42,6 +52,8 @@ bool LineRun(Sampler& sampler, float v, float step, std::int64_t count, const Li
             more = false;
             break;
         }
+        if (!dash.On(v))
+            continue;
         const float w =
             static_cast<float>(static_cast<double>(v - a.from) * a.m + a.otherStart + 1 - a.root);
         if constexpr (XMajor)
@@ -60,9 +72,9 @@ bool LineRun(Sampler& sampler, float v, float step, std::int64_t count, const Li
 // travel write nothing: whole runs of them are passed over without taking
 // their steps. Once the main coordinate has left the bitmap in the direction
 // of travel no later sample can touch it, and the pass ends there.
-template <class Isa, bool XMajor>
+template <class Isa, bool XMajor, class Dash>
 void LinePass(Sampler& sampler, float from, float to, float step, float otherStart, double m,
-              double root, int mainSize)
+              double root, int mainSize, const Dash& dash)
 {
     const bool rising = step > 0;
     auto before = [&](float v) { return rising ? v < -1.0f : v >= static_cast<float>(mainSize); };
@@ -80,7 +92,7 @@ void LinePass(Sampler& sampler, float from, float to, float step, float otherSta
         bool more = true;
         Isa::Run([&] {
             more = LineRun<Isa, XMajor>(sampler, run.At(j), step, run.count - j,
-                                        {from, otherStart, m, root, mainSize, rising});
+                                        {from, otherStart, m, root, mainSize, rising}, dash);
         });
         return more;
     });
@@ -117,13 +129,13 @@ struct ArcShape
     }
 };
 
-// On a canvas k times finer a solid pen samples k times as often, so that its
-// k-pixel squares join into a line instead of a staircase of touching
-// corners; a dotted pen keeps its dots where they were, only finer.
+// On a canvas k times finer a solid or dashed pen samples k times as often,
+// so that its k-pixel squares join into a line instead of a staircase of
+// touching corners; a sparse pen keeps its dots where they were, only finer.
 template <class Isa> float FineStep(const Canvas& canvas, const DrawingState& state, float step)
 {
     if constexpr (std::is_same_v<Isa, ScaledSquare>) {
-        if (state.PenStyle == 0)
+        if (smooth_dash::Spacing(state.PenStyle) == 1)
             return step / static_cast<float>(canvas.Scale());
     }
     return step;
@@ -140,53 +152,122 @@ template <class Isa> float FineEnd(const Canvas& canvas, float end, float step)
     return end;
 }
 
-template <class Isa>
-void ArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r, float a0,
-               float a1, const ArcShape& shape)
+// The arc's angles run from a0 toward a1 in the direction of the first
+// pass's step; its path length is taken on the first pass's curve, so that
+// the dashes of every pass start and end at the same angles.
+struct ArcCourse
 {
-    Plotter plot(canvas, state.PenColor);
+    double dir, span;
+    float r1;
+
+    ArcCourse(float a0, float a1, float firstStep, float firstRadius)
+        : dir(firstStep >= 0 ? 1 : -1),
+          span(dir > 0 ? static_cast<double>(a1) - a0 : static_cast<double>(a0) - a1),
+          r1(firstRadius)
+    {
+    }
+};
+
+template <class Isa, class Dash>
+void ArcPassesWith(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
+                   float a0, float a1, const ArcShape& shape, const Dash& dash)
+{
+    Plotter plot(canvas, canvas.ForeColor);
+    const std::int16_t numerator =
+        static_cast<std::int16_t>(60 * smooth_dash::Spacing(state.PenStyle));
     for (int i = 1; i <= state.PenWidth; ++i) {
         r = static_cast<float>(static_cast<double>(r) + 1 - std::sqrt(static_cast<double>(i)));
-        const std::int16_t numerator = static_cast<std::int16_t>(60 * (state.PenStyle + 1));
         const float step = FineStep<Isa>(canvas, state, static_cast<float>(numerator) / r);
         const float radius = r;
         const double a = std::fabs(static_cast<double>(radius));
         const double b = std::fabs(shape.aspect * radius);
         if (!RingMeetsCanvas(canvas, cx, cy, std::min(a, b), std::max(a, b)))
             continue;
-        ArcPass<Isa>(plot.State(), shape.Axes(cx, cy, radius))
+        ArcPass<Isa, Dash>(plot.State(), shape.Axes(cx, cy, radius), dash)
             .Sample(a0, FineEnd<Isa>(canvas, a1, step), step);
+    }
+}
+
+// The phase moves on by the arc's length from a0 to a1.
+void MoveOn(DashPhase& phase, double start, const ArcCourse& course, const ArcLength& length)
+{
+    if (!(course.span > 0) || !std::isfinite(course.span))
+        return;
+    const double l = length.To(course.span);
+    if (std::isfinite(l))
+        phase.along = start + l;
+}
+
+// A dashed pen's arc starts its pattern at the phase and moves it on.
+template <class Isa>
+void ArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r, float a0,
+               float a1, const ArcShape& shape, DashPhase& phase)
+{
+    if (!smooth_dash::Dashed(state.PenStyle))
+        return ArcPassesWith<Isa>(canvas, state, cx, cy, r, a0, a1, shape, Solid{});
+    const float r1 = static_cast<float>(static_cast<double>(r) + 1 - 1.0);
+    const std::int16_t numerator =
+        static_cast<std::int16_t>(60 * smooth_dash::Spacing(state.PenStyle));
+    const ArcCourse course(a0, a1, static_cast<float>(numerator) / r1, r1);
+    std::optional<EllipseLength> table;
+    if (shape.ellipse) {
+        const ArcAxes axes = shape.Axes(0, 0, r1);
+        table.emplace(axes.kx, axes.ky, a0, course.dir, course.span);
+    }
+    const ArcLength length{a0, std::fabs(static_cast<double>(r1)), table ? &*table : nullptr};
+    const double start = phase.along;
+    ArcPassesWith<Isa>(canvas, state, cx, cy, r, a0, a1, shape,
+                       ArcDash{Pattern(state.PenStyle), start, length});
+    MoveOn(phase, start, course, length);
+}
+
+template <class Isa, bool XMajor, class Dash>
+void LinePassesAlong(Canvas& canvas, const DrawingState& state, float from, float to, float step,
+                     float otherStart, double m, int mainSize, const Dash& dash)
+{
+    Plotter plot(canvas, canvas.ForeColor);
+    for (int i = 1; i <= state.PenWidth; ++i) {
+        const double root = std::sqrt(static_cast<double>(i));
+        LinePass<Isa, XMajor>(plot.State(), from, FineEnd<Isa>(canvas, to, step), step, otherStart,
+                              m, root, mainSize, dash);
     }
 }
 
 // The passes lie 1 - sqrt(i) across the line: above an x-major line, left
 // of a y-major one.
+template <class Isa, bool XMajor>
+void LineAlong(Canvas& canvas, const DrawingState& state, float from, float to, float otherFrom,
+               float otherTo, double stretch, double start)
+{
+    const float main = std::fabs(to - from);
+    const double m = static_cast<double>(otherTo - otherFrom) / static_cast<double>(to - from);
+    const double spacing = smooth_dash::Spacing(state.PenStyle);
+    const float step = FineStep<Isa>(
+        canvas, state, static_cast<float>(static_cast<double>(to - from) * spacing / main));
+    const int mainSize = XMajor ? canvas.Width() : canvas.Height();
+    if (smooth_dash::Dashed(state.PenStyle))
+        LinePassesAlong<Isa, XMajor>(canvas, state, from, to, step, otherFrom, m, mainSize,
+                                     LineDash{Pattern(state.PenStyle), start, stretch, from});
+    else
+        LinePassesAlong<Isa, XMajor>(canvas, state, from, to, step, otherFrom, m, mainSize,
+                                     Solid{});
+}
+
 template <class Isa>
-void LinePasses(Canvas& canvas, const DrawingState& state, float x1, float y1, float x2, float y2)
+void LinePasses(Canvas& canvas, const DrawingState& state, float x1, float y1, float x2, float y2,
+                DashPhase& phase)
 {
     const float adx = std::fabs(x2 - x1);
     const float ady = std::fabs(y2 - y1);
-    const double spacing = state.PenStyle + 1;
-    Plotter plot(canvas, state.PenColor);
-    if (adx > 0 && adx >= ady) {
-        const double m = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
-        for (int i = 1; i <= state.PenWidth; ++i) {
-            const float step = FineStep<Isa>(
-                canvas, state, static_cast<float>(static_cast<double>(x2 - x1) * spacing / adx));
-            const double root = std::sqrt(static_cast<double>(i));
-            LinePass<Isa, true>(plot.State(), x1, FineEnd<Isa>(canvas, x2, step), step, y1, m, root,
-                                canvas.Width());
-        }
-    } else {
-        const double m = static_cast<double>(x2 - x1) / static_cast<double>(y2 - y1);
-        for (int i = 1; i <= state.PenWidth; ++i) {
-            const float step = FineStep<Isa>(
-                canvas, state, static_cast<float>(static_cast<double>(y2 - y1) * spacing / ady));
-            const double root = std::sqrt(static_cast<double>(i));
-            LinePass<Isa, false>(plot.State(), y1, FineEnd<Isa>(canvas, y2, step), step, x1, m,
-                                 root, canvas.Height());
-        }
-    }
+    const double length =
+        std::sqrt(static_cast<double>(adx) * adx + static_cast<double>(ady) * ady);
+    const double start = phase.along;
+    if (adx > 0 && adx >= ady)
+        LineAlong<Isa, true>(canvas, state, x1, x2, y1, y2, length / adx, start);
+    else
+        LineAlong<Isa, false>(canvas, state, y1, y2, x1, x2, length / ady, start);
+    if (smooth_dash::Dashed(state.PenStyle))
+        phase.along = start + length;
 }
 
 // The samplers for the baseline and, where the processor has it, for AVX2;
@@ -198,15 +279,16 @@ using Baseline = Portable;
 #endif
 
 [[gnu::flatten]] void BaselineLine(Canvas& canvas, const DrawingState& state, float x1, float y1,
-                                   float x2, float y2)
+                                   float x2, float y2, DashPhase& phase)
 {
-    LinePasses<Baseline>(canvas, state, x1, y1, x2, y2);
+    LinePasses<Baseline>(canvas, state, x1, y1, x2, y2, phase);
 }
 
 [[gnu::flatten]] void BaselineArc(Canvas& canvas, const DrawingState& state, float cx, float cy,
-                                  float& r, float a0, float a1, const ArcShape& shape)
+                                  float& r, float a0, float a1, const ArcShape& shape,
+                                  DashPhase& phase)
 {
-    ArcPasses<Baseline>(canvas, state, cx, cy, r, a0, a1, shape);
+    ArcPasses<Baseline>(canvas, state, cx, cy, r, a0, a1, shape, phase);
 }
 
 #if defined(LANQING_HAS_AVX2_KERNEL)
@@ -217,31 +299,34 @@ bool HasAvx2()
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void Avx2Line(Canvas& canvas, const DrawingState& state,
-                                                    float x1, float y1, float x2, float y2)
+                                                    float x1, float y1, float x2, float y2,
+                                                    DashPhase& phase)
 {
-    LinePasses<Avx2>(canvas, state, x1, y1, x2, y2);
+    LinePasses<Avx2>(canvas, state, x1, y1, x2, y2, phase);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void Avx2Arc(Canvas& canvas, const DrawingState& state,
                                                    float cx, float cy, float& r, float a0, float a1,
-                                                   const ArcShape& shape)
+                                                   const ArcShape& shape, DashPhase& phase)
 {
-    ArcPasses<Avx2>(canvas, state, cx, cy, r, a0, a1, shape);
+    ArcPasses<Avx2>(canvas, state, cx, cy, r, a0, a1, shape, phase);
 }
 #endif
 
 void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
-                     float a0, float a1, const ArcShape& shape)
+                     float a0, float a1, const ArcShape& shape, DashPhase* phase)
 {
     if (state.PenWidth < 1)
         return;
+    DashPhase own;
+    DashPhase& p = phase ? *phase : own;
     if (canvas.Scale() > 1)
-        return ArcPasses<ScaledSquare>(canvas, state, cx, cy, r, a0, a1, shape);
+        return ArcPasses<ScaledSquare>(canvas, state, cx, cy, r, a0, a1, shape, p);
 #if defined(LANQING_HAS_AVX2_KERNEL)
     if (HasAvx2())
-        return Avx2Arc(canvas, state, cx, cy, r, a0, a1, shape);
+        return Avx2Arc(canvas, state, cx, cy, r, a0, a1, shape, p);
 #endif
-    BaselineArc(canvas, state, cx, cy, r, a0, a1, shape);
+    BaselineArc(canvas, state, cx, cy, r, a0, a1, shape, p);
 }
 
 } // namespace
@@ -269,9 +354,9 @@ Colour BlendColor(Colour background, Colour pen, float& w)
     return static_cast<Colour>(red + 256 * green + 65536 * blue);
 }
 
-void PlotSmoothPoint(Canvas& canvas, const DrawingState& state, float x, float y)
+void PlotSmoothPoint(Canvas& canvas, const DrawingState&, float x, float y)
 {
-    Plotter plot(canvas, state.PenColor);
+    Plotter plot(canvas, canvas.ForeColor);
     if (canvas.Scale() > 1)
         plot.State().Plot<ScaledSquare>(x, y);
     else
@@ -279,31 +364,48 @@ void PlotSmoothPoint(Canvas& canvas, const DrawingState& state, float x, float y
 }
 
 void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y1, float x2,
-                    float y2)
+                    float y2, DashPhase* phase)
 {
     const float adx = std::fabs(x2 - x1);
     const float ady = std::fabs(y2 - y1);
     if (state.PenWidth < 1 || !(adx > 0 || ady > 0) || !std::isfinite(adx) || !std::isfinite(ady))
         return;
+    DashPhase own;
+    DashPhase& p = phase ? *phase : own;
     if (canvas.Scale() > 1)
-        return LinePasses<ScaledSquare>(canvas, state, x1, y1, x2, y2);
+        return LinePasses<ScaledSquare>(canvas, state, x1, y1, x2, y2, p);
 #if defined(LANQING_HAS_AVX2_KERNEL)
     if (HasAvx2())
-        return Avx2Line(canvas, state, x1, y1, x2, y2);
+        return Avx2Line(canvas, state, x1, y1, x2, y2, p);
 #endif
-    BaselineLine(canvas, state, x1, y1, x2, y2);
+    BaselineLine(canvas, state, x1, y1, x2, y2, p);
 }
 
 void DrawSmoothArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
-                   float a0, float a1)
+                   float a0, float a1, DashPhase* phase)
 {
-    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, ArcShape{1.0, false, false});
+    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, ArcShape{1.0, false, false}, phase);
 }
 
 void DrawSmoothEllipseArc(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
-                          float a0, float a1, bool radiusIsHorizontal, float aspect)
+                          float a0, float a1, bool radiusIsHorizontal, float aspect,
+                          DashPhase* phase)
 {
-    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, ArcShape{aspect, true, radiusIsHorizontal});
+    SmoothArcPasses(canvas, state, cx, cy, r, a0, a1, ArcShape{aspect, true, radiusIsHorizontal},
+                    phase);
+}
+
+int SmoothSpacing(int penStyle)
+{
+    return smooth_dash::Spacing(penStyle);
+}
+
+std::span<const int> SmoothDashRuns(int penStyle)
+{
+    if (!smooth_dash::Dashed(penStyle))
+        return {};
+    const canvas_detail::DashRuns& d = canvas_detail::kDashes[penStyle];
+    return {d.runs, static_cast<std::size_t>(d.count)};
 }
 
 } // namespace lanqing

@@ -26,7 +26,6 @@ struct DrawingState
     bool IsDrawing = false;
     bool ImageChanged = false;
 
-    Colour PenColor = kBlack; // nothing changes it: smooth figures are always black
     std::int16_t PenStyle = 0;
     std::int16_t PenWidth = 1; // start-up sets 1
 
