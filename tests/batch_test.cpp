@@ -177,7 +177,7 @@ TEST(BatchMode, OpenGrowsTheCanvasToHoldTheWholePictureAndSaveKeepsIt)
         << error.toStdString();
     EXPECT_TRUE(SamePixels(runner.editor().CanvasImage(), picture));
     EXPECT_TRUE(SamePixels(QImage(saved, "BMP"), picture)) << "nothing of the file is lost";
-    EXPECT_TRUE(runner.editor().ws().state.ImageChanged);
+    EXPECT_FALSE(runner.editor().ws().state.ImageChanged) << "opened, then saved";
 }
 
 TEST(BatchMode, LabelWritesTheRestOfTheLineBelowAndRightOfItsAnchor)

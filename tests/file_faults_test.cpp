@@ -241,20 +241,21 @@ TEST(FileFaults, SaveFollowsLinksKeepsPermissionsAndNamesAVanishedFolder)
     EXPECT_TRUE(error.contains(QStringLiteral("文件夹不存在"))) << error.toStdString();
 }
 
-// Undo writes the canvas it replaces to Undo_Img.tmp; whatever goes wrong
-// there, Undo and Redo bring back exactly the right pictures, and the file is
-// either the last complete snapshot or absent, never half a picture.
-TEST(FileFaults, UndoAndRedoSurviveAFailingSnapshotFile)
+// The history lives in memory: whatever the file system does, Undo and Redo
+// bring back exactly the right pictures and write no file (a snapshot file an
+// older version left behind stays as it was).
+TEST(FileFaults, UndoAndRedoTouchNoFileWhateverTheFileSystemDoes)
 {
     const QString home = QDir::currentPath();
+    const QString oldSnapshot = QStringLiteral("Undo_Img.tmp");
     for (const Fault& f : kFaults)
         for (const bool earlierSnapshot : {true, false}) {
             QTemporaryDir dir;
             ASSERT_TRUE(QDir::setCurrent(dir.path()));
             QImage earlier(600, 220, QImage::Format_RGB32);
             earlier.fill(Qt::black);
-            ASSERT_TRUE(!earlierSnapshot || earlier.save(kUndoSnapshotName, "BMP"));
-            const QByteArray snapshotBefore = ReadAll(kUndoSnapshotName);
+            ASSERT_TRUE(!earlierSnapshot || earlier.save(oldSnapshot, "BMP"));
+            const QByteArray snapshotBefore = ReadAll(oldSnapshot);
             Editor editor;
             const QImage a = editor.CanvasImage().copy();
             editor.ChooseTool(7);
@@ -270,17 +271,10 @@ TEST(FileFaults, UndoAndRedoSurviveAFailingSnapshotFile)
                 ASSERT_TRUE(editor.Undo()) << f.what;
                 EXPECT_TRUE(SamePixels(editor.CanvasImage(), a)) << f.what << ": again";
             }
-            // The snapshot is not flushed to the disk, so a failing flush
-            // does not touch it.
-            const bool written = f.step == Step::Sync;
-            if (written) {
-                EXPECT_TRUE(SamePixels(QImage(kUndoSnapshotName, "BMP"), b)) << f.what;
-            } else {
-                EXPECT_EQ(ReadAll(kUndoSnapshotName), snapshotBefore) << f.what;
-            }
+            EXPECT_EQ(ReadAll(oldSnapshot), snapshotBefore) << f.what;
             EXPECT_EQ(Entries(dir.path()),
-                      earlierSnapshot || written ? QStringList{kUndoSnapshotName} : QStringList())
-                << f.what << ": nothing half-written is left";
+                      earlierSnapshot ? QStringList{oldSnapshot} : QStringList())
+                << f.what << ": no file written";
             QDir::setCurrent(home);
         }
 }

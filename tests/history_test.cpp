@@ -1,5 +1,5 @@
+#include "batch/batch.h"
 #include "editor/editor.h"
-#include "history/history.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -9,24 +9,27 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <vector>
 
 using namespace lanqing;
 using namespace lanqing::test;
 
 namespace {
 
-// One change made by a drag: a tool without a figure commits the drag, and
-// the box stands for what its figure would have drawn.
-void Change(Editor& editor, QRect box)
+QByteArray ReadAll(const QString& path)
 {
-    editor.ChooseTool(23);
-    editor.Drag({0, 0}, {5, 5});
-    editor.ws().canvas.FilledBox(Pt{float(box.left()), float(box.top())},
-                                 Pt{float(box.right()), float(box.bottom())});
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Each test runs in a directory of its own, where Undo leaves its snapshot.
+// One change: a rectangle drawn over the box.
+void Change(Editor& editor, QRect box)
+{
+    editor.ChooseTool(7);
+    editor.Drag({float(box.left()), float(box.top())}, {float(box.right()), float(box.bottom())});
+}
+
+// Each test runs in a directory of its own: the history writes no file there.
 class History : public ::testing::Test
 {
   protected:
@@ -47,99 +50,164 @@ class History : public ::testing::Test
 
 } // namespace
 
-TEST_F(History, UndoAndRedoAlternateBetweenTheTwoPictures)
+TEST_F(History, UndoAndRedoWalkEveryStepAndWriteNoFile)
 {
-    const QImage a = Canvas();
-    Change({10, 10, 30, 30});
-    const QImage b = Canvas();
-    ASSERT_FALSE(editor.Redo()) << "Redo is disabled until an Undo";
-
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(editor.Undo());
-        EXPECT_TRUE(SamePixels(Canvas(), a));
-        EXPECT_FALSE(editor.ws().commands.Enabled(Command::Undo));
-        EXPECT_TRUE(editor.ws().commands.Enabled(Command::Redo));
-        EXPECT_FALSE(editor.Undo()) << "disabled now";
-        EXPECT_TRUE(SamePixels(QImage(kUndoSnapshotName, "BMP"), b)) << "the snapshot file";
-
-        ASSERT_TRUE(editor.Redo());
-        EXPECT_TRUE(SamePixels(Canvas(), b));
-        EXPECT_TRUE(editor.ws().commands.Enabled(Command::Undo));
-        EXPECT_FALSE(editor.ws().commands.Enabled(Command::Redo));
+    std::vector<QImage> states{Canvas()};
+    for (int i = 0; i < 5; ++i) {
+        Change({10 + 30 * i, 10 + 10 * i, 20, 20});
+        states.push_back(Canvas());
     }
-    EXPECT_TRUE(editor.ws().state.ImageChanged) << "Undo and Redo leave the flag";
+    ASSERT_FALSE(editor.Redo()) << "nothing to bring back yet";
+    for (int i = 5; i > 0; --i) {
+        EXPECT_TRUE(editor.ws().commands.Enabled(Command::Undo)) << i;
+        ASSERT_TRUE(editor.Undo()) << i;
+        EXPECT_TRUE(SamePixels(Canvas(), states[i - 1])) << "back to state " << i - 1;
+        EXPECT_TRUE(editor.ws().commands.Enabled(Command::Redo)) << i;
+    }
+    EXPECT_FALSE(editor.ws().commands.Enabled(Command::Undo)) << "no earlier state";
+    EXPECT_FALSE(editor.Undo());
+    EXPECT_FALSE(editor.ws().state.ImageChanged) << "back at the start";
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(editor.Redo()) << i;
+        EXPECT_TRUE(SamePixels(Canvas(), states[i])) << "forth to state " << i;
+        EXPECT_TRUE(editor.ws().state.ImageChanged);
+    }
+    EXPECT_FALSE(editor.ws().commands.Enabled(Command::Redo)) << "no later state";
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "no Undo_Img.tmp or any other file";
 }
 
-TEST_F(History, ANewChangeAfterUndoKeepsRedo)
+TEST_F(History, ANewStepDropsWhatRedoCouldBringBack)
 {
     Change({10, 10, 30, 30});
     const QImage b = Canvas();
+    Change({60, 10, 30, 30});
+    editor.Undo();
     editor.Undo();
     Change({100, 50, 20, 20});
-    const QImage c = Canvas();
-    EXPECT_TRUE(editor.ws().commands.Enabled(Command::Redo));
+    EXPECT_FALSE(editor.ws().commands.Enabled(Command::Redo));
+    EXPECT_FALSE(editor.Redo());
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(IsAllWhite(Canvas()));
     ASSERT_TRUE(editor.Redo());
-    EXPECT_TRUE(SamePixels(Canvas(), b)) << "the picture from before the Undo";
+    EXPECT_FALSE(SamePixels(Canvas(), b)) << "the new change, not the one dropped";
+}
+
+// A release, a fill or a text that changes no pixel is no step: Undo stays
+// as it was and the picture unchanged.
+TEST_F(History, AReleaseThatChangesNoPixelIsNoStep)
+{
+    editor.ChooseTool(23);
+    editor.Drag({10, 10}, {60, 60});
+    EXPECT_FALSE(editor.ws().commands.Enabled(Command::Undo));
+    EXPECT_FALSE(editor.ws().state.ImageChanged);
+    editor.ChooseTool(7);
+    editor.Drag({10, 10}, {60, 40});
+    const QImage drawn = Canvas();
+    editor.ChooseTool(23);
+    editor.Drag({10, 10}, {60, 60});
     ASSERT_TRUE(editor.Undo());
-    EXPECT_TRUE(SamePixels(Canvas(), c)) << "the new change comes back";
+    EXPECT_TRUE(IsAllWhite(Canvas())) << "the one Undo takes back the rectangle";
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_TRUE(SamePixels(Canvas(), drawn));
 }
 
-// Redo brings back the picture the Undo replaced, whatever became of the file.
-TEST_F(History, RedoDoesNotDependOnTheSnapshotFile)
+TEST_F(History, NudgesOfOneBlockAreOneStep)
 {
-    struct Case
-    {
-        const char* what;
-        void (*spoil)(const QString& dir);
-    };
-    const Case kCases[] = {
-        {"read-only directory",
-         [](const QString& d) { QFile::setPermissions(d, QFile::ReadOwner | QFile::ExeOwner); }},
-        {"vanished directory", [](const QString& d) { QDir(d).removeRecursively(); }},
-        {"name taken by a directory",
-         [](const QString& d) {
-             QFile::remove(kUndoSnapshotName);
-             QDir(d).mkdir(kUndoSnapshotName);
-         }},
-    };
-    for (const Case& c : kCases) {
-        QTemporaryDir outer;
-        const QString where = outer.filePath(QStringLiteral("work"));
-        QDir().mkdir(where);
-        ASSERT_TRUE(QDir::setCurrent(where));
-        // A stale snapshot of another run must not come back either.
-        QImage stale(600, 220, QImage::Format_RGB32);
-        stale.fill(Qt::black);
-        stale.save(kUndoSnapshotName, "BMP");
-        Editor fresh;
-        ::Change(fresh, {10, 10, 30, 30});
-        const QImage b = fresh.CanvasImage().copy();
-        c.spoil(where);
-
-        ASSERT_TRUE(fresh.Undo()) << c.what;
-        ASSERT_TRUE(fresh.Redo()) << c.what;
-        EXPECT_TRUE(SamePixels(fresh.CanvasImage(), b)) << c.what;
-        QFile::setPermissions(where, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir::setCurrent(home_);
-    }
+    Change({10, 10, 30, 20});
+    editor.ChooseTool(1);
+    editor.Drag({5, 5}, {45, 35});
+    const QImage selected = Canvas();
+    for (int i = 0; i < 4; ++i)
+        editor.KeyUp(Key::Right);
+    editor.KeyUp(Key::Down);
+    const QImage nudged = Canvas();
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(SamePixels(Canvas(), selected)) << "one Undo takes back all five nudges";
+    EXPECT_FALSE(editor.ws().selection.FrameVisible);
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_TRUE(SamePixels(Canvas(), nudged));
+    ASSERT_TRUE(editor.Undo());
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(IsAllWhite(Canvas())) << "the step before the nudges";
 }
 
-TEST_F(History, APlantedLinkIsReplacedNotWrittenThrough)
+// Steps keep only what they changed; beyond the budget the oldest go, but
+// the newest stays however large.
+TEST_F(History, TheBudgetDropsTheOldestStepsButKeepsTheNewest)
 {
-    QFile victim(QStringLiteral("victim.txt"));
-    ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
-    victim.write("keep me");
-    victim.close();
-    ASSERT_TRUE(QFile::link(QStringLiteral("victim.txt"), kUndoSnapshotName));
+    for (int i = 0; i < 120; ++i)
+        Change({(i % 20) * 25, (i / 20) * 30, 20, 20});
+    EXPECT_EQ(editor.History().Steps().size(), 120u);
+    EXPECT_LT(editor.History().Bytes(), qint64(120) * 2 * 24 * 24 * 4);
+
+    editor.SetHistoryBudget(qint64(10) * 2 * 24 * 24 * 4);
+    Change({550, 190, 20, 20});
+    EXPECT_LE(editor.History().Bytes(), qint64(10) * 2 * 24 * 24 * 4);
+    EXPECT_GE(editor.History().Steps().size(), 8u);
+
+    editor.SetHistoryBudget(1);
+    editor.ws().canvas.FilledBox({0, 0}, {599, 219});
+    editor.ChooseTool(6);
+    ASSERT_EQ(editor.History().Steps().size(), 1u) << "one step larger than the budget";
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_FALSE(editor.Undo());
+}
+
+// New image and Open are steps; Undo brings the drawing back. Going back to
+// the state last saved or opened clears the changed mark.
+TEST_F(History, NewAndOpenAreStepsAndTheSavedStateIsUnchanged)
+{
     Change({10, 10, 30, 30});
-    const QImage b = Canvas();
+    const QImage drawn = Canvas();
+    ASSERT_TRUE(editor.NewImage());
+    EXPECT_FALSE(editor.ws().state.ImageChanged);
     ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(SamePixels(Canvas(), drawn)) << "Undo after New brings the drawing back";
+    EXPECT_TRUE(editor.ws().state.ImageChanged);
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_FALSE(editor.ws().state.ImageChanged) << "the state New left";
 
-    ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
-    EXPECT_EQ(victim.readAll(), QByteArray("keep me"));
-    EXPECT_FALSE(QFileInfo(kUndoSnapshotName).isSymLink());
-    EXPECT_TRUE(SamePixels(QImage(kUndoSnapshotName, "BMP"), b));
-    EXPECT_EQ(QDir().entryList(QDir::Files).size(), 2) << "no temporary file left behind";
+    QImage photo(200, 100, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    const QString file = dir_.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(photo.save(file));
+    ASSERT_TRUE(editor.OpenFile(file));
+    EXPECT_FALSE(editor.ws().state.ImageChanged) << "a fresh open is unchanged";
+    Change({300, 10, 30, 30});
+    EXPECT_TRUE(editor.ws().state.ImageChanged);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_FALSE(editor.ws().state.ImageChanged) << "back at the state opened";
+    EXPECT_TRUE(editor.CloseRequest()) << "nothing to ask";
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(IsAllWhite(Canvas())) << "Undo after Open: the canvas before it";
+
+    ASSERT_TRUE(editor.SaveFile(dir_.filePath(QStringLiteral("s.bmp"))));
+    EXPECT_FALSE(editor.ws().state.ImageChanged) << "a picture saved is unchanged";
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_TRUE(editor.ws().state.ImageChanged);
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_FALSE(editor.ws().state.ImageChanged) << "back at the state saved";
+}
+
+// Three figures, three undo lines: white; three redo lines: the same bytes.
+TEST_F(History, ABatchRunUndoesEveryFigureAndRedoesThemExactly)
+{
+    const QString png = dir_.filePath(QStringLiteral("drawn.png"));
+    const QString white = dir_.filePath(QStringLiteral("white.png"));
+    const QString again = dir_.filePath(QStringLiteral("again.png"));
+    BatchRunner runner;
+    QString error;
+    ASSERT_TRUE(runner.RunScript(QStringLiteral("tool 7\ndrag 10 10 100 80\ntool 9\n"
+                                                "drag 20 150 300 40\ntool 10\ndrag 400 110 "
+                                                "450 150\nsave %1\nundo\nundo\nundo\nsave %2\n"
+                                                "redo\nredo\nredo\nsave %3\n")
+                                     .arg(png, white, again),
+                                 QStringLiteral("three.txt"), &error))
+        << error.toStdString();
+    EXPECT_TRUE(IsAllWhite(QImage(white)));
+    EXPECT_EQ(ReadAll(png), ReadAll(again));
+    EXPECT_FALSE(runner.RunLine(QStringLiteral("redo"), &error)) << "nothing left to redo";
 }
 
 // The move of a block redraws from a backup without the block; the history
@@ -189,36 +257,5 @@ TEST_F(History, UndoOfABlockActionReturnsToTheCanvasJustBeforeIt)
         EXPECT_TRUE(SamePixels(fresh.CanvasImage(), after)) << c.what;
         ASSERT_TRUE(fresh.Undo()) << c.what;
         EXPECT_TRUE(SamePixels(fresh.CanvasImage(), before)) << c.what << ": again";
-    }
-}
-
-// A picture brought back by Undo or Redo is a change that New image, Open
-// and the close request must not lose without asking.
-TEST_F(History, UndoAndRedoThatChangeThePictureMarkItChanged)
-{
-    struct Case
-    {
-        const char* what;
-        int drawings;   // drawn before New image
-        bool undoFirst; // Undo before New image
-        bool (Editor::*step)();
-        bool changed;
-    };
-    const Case kCases[] = {
-        {"redo after new", 1, true, &Editor::Redo, true},
-        {"undo after new", 2, false, &Editor::Undo, true},
-        {"undo to the same white canvas", 1, false, &Editor::Undo, false},
-    };
-    for (const Case& c : kCases) {
-        Editor fresh; // no questions: the save question is answered No
-        for (int i = 0; i < c.drawings; ++i)
-            ::Change(fresh, {10 + 40 * i, 10, 30, 30});
-        if (c.undoFirst)
-            fresh.Undo();
-        ASSERT_TRUE(fresh.NewImage()) << c.what;
-        ASSERT_FALSE(fresh.ws().state.ImageChanged) << c.what;
-        ASSERT_TRUE((fresh.*c.step)()) << c.what;
-        EXPECT_EQ(fresh.ws().state.ImageChanged, c.changed) << c.what;
-        EXPECT_EQ(fresh.CloseRequest(), !c.changed) << c.what << ": closing asks first";
     }
 }

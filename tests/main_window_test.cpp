@@ -385,10 +385,9 @@ TEST_F(MainWindow, APictureNamedAtStartOpensAsOpenWouldOrSaysWhyNot)
 
     window.OpenAtStart(path);
     EXPECT_TRUE(questions.errors.isEmpty());
-    const QString title = (ws.state.ImageChanged ? QStringLiteral("*") : QString()) +
-                          QStringLiteral("※岚青※～～") + path;
-    EXPECT_EQ(window.windowTitle(), title);
-    EXPECT_TRUE(ws.state.ImageChanged);
+    const QString title = QStringLiteral("※岚青※～～") + path;
+    EXPECT_EQ(window.windowTitle(), title) << "no changed mark";
+    EXPECT_FALSE(ws.state.ImageChanged) << "a fresh open is unchanged";
     EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220));
     EXPECT_EQ(editor.CanvasImage().pixel(699, 99), QColor(Qt::blue).rgb());
 

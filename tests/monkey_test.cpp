@@ -108,8 +108,9 @@ struct Monkey
     // What the step did beyond its name (the command, the action that
     // interrupted a drag), for the trail.
     std::string note;
-    // What the Undo and Redo commands must show, from the enabling rules.
-    bool undo = false, redo = false;
+    // The step saved or opened a picture: an unchanged picture may differ
+    // from the one saved before.
+    bool saved = false;
 };
 
 struct Action
@@ -119,10 +120,23 @@ struct Action
     std::function<void(Monkey&)> run;
 };
 
-void Delete(Monkey& m, const std::function<void()>& act)
+void Delete(Monkey&, const std::function<void()>& act)
 {
     act();
-    m.undo = true;
+}
+
+// Undo or Redo, and its opposite right after: the opposite must bring back
+// exactly the picture the first one left, and the first one again too.
+void HistoryRoundTrip(Editor& e, bool (Editor::*there)(), bool (Editor::*back)())
+{
+    const QImage before = e.CanvasImage().copy();
+    if (!(e.*there)())
+        return;
+    const QImage moved = e.CanvasImage().copy();
+    ASSERT_TRUE((e.*back)());
+    EXPECT_EQ(e.CanvasImage(), before) << "the opposite step brings the picture back";
+    ASSERT_TRUE((e.*there)());
+    EXPECT_EQ(e.CanvasImage(), moved);
 }
 
 // A command of the menus, run only while enabled, as a disabled item cannot
@@ -135,26 +149,22 @@ void RunCommand(Monkey& m, Command c)
     m.note = std::to_string(static_cast<int>(c));
     switch (c) {
     case Command::New:
-        e.NewImage();
+        m.saved = e.NewImage();
         break;
     case Command::Open:
-        e.Open();
+        m.saved = e.Open() || !e.ws().state.ImageChanged;
         break;
     case Command::Save:
-        e.SaveImage();
+        m.saved = e.SaveImage();
         break;
     case Command::Exit:
         e.CloseRequest();
         break;
     case Command::Undo:
-        EXPECT_EQ(e.Undo(), m.undo);
-        m.redo = m.redo || m.undo;
-        m.undo = false;
+        HistoryRoundTrip(e, &Editor::Undo, &Editor::Redo);
         break;
     case Command::Redo:
-        EXPECT_EQ(e.Redo(), m.redo);
-        m.undo = m.undo || m.redo;
-        m.redo = false;
+        HistoryRoundTrip(e, &Editor::Redo, &Editor::Undo);
         break;
     case Command::Copy:
         e.Copy();
@@ -163,8 +173,7 @@ void RunCommand(Monkey& m, Command c)
         Delete(m, [&] { e.Cut(); });
         break;
     case Command::Paste:
-        if (e.Paste())
-            m.undo = true;
+        e.Paste();
         break;
     case Command::Delete:
         Delete(m, [&] { e.Delete(); });
@@ -216,21 +225,16 @@ void RunCommand(Monkey& m, Command c)
     }
 }
 
-// A canvas drag with a few pointer moves; a press with a tool above 1 (but
-// the text anchor) makes Undo usable at the release.
+// A canvas drag with a few pointer moves.
 void CanvasDrag(Monkey& m)
 {
     Editor& e = m.editor;
-    const int tool = e.ws().state.CurrentTool;
     e.Press(MouseButton::Left, m.X(), m.Y());
-    const bool drawing = e.ws().state.IsDrawing;
     for (int i = m.Pick(4); i > 0; --i)
         e.Move(m.X(), m.Y());
     const float x = m.X(), y = m.Y();
     e.Move(x, y);
     e.Release(MouseButton::Left, x, y);
-    if (drawing && tool > kSelectionTool)
-        m.undo = true;
 }
 
 const Action& PickAction(Monkey& m);
@@ -249,11 +253,7 @@ void InterruptedDrag(Monkey& m)
     }
     const float x = m.X(), y = m.Y();
     e.Move(x, y);
-    const bool drawing = e.ws().state.IsDrawing;
-    const int tool = e.ws().state.CurrentTool;
     e.Release(MouseButton::Left, x, y);
-    if (drawing && tool > kSelectionTool)
-        m.undo = true;
 }
 
 // A drag of the selected block from a point inside its frame.
@@ -281,8 +281,6 @@ void PressKey(Monkey& m)
     const Key key = kKeys[m.Pick(std::size(kKeys))];
     m.editor.KeyDown(key);
     m.editor.KeyUp(key);
-    if (key == Key::Delete || key == Key::Backspace || key == Key::Decimal)
-        m.undo = true;
 }
 
 // The pop-up menu of the frame: its items are always enabled.
@@ -360,6 +358,7 @@ void FileOperation(Monkey& m)
     default:
         done = e.OpenFile(m.File());
     }
+    m.saved = done;
     if (done)
         return;
     EXPECT_TRUE(test::SamePixels(e.CanvasImage(), canvas)) << "a failed file operation";
@@ -446,8 +445,9 @@ void CheckInvariants(const Monkey& m, const QImage& fresh)
     if (!ws.Img_Copy.isNull()) {
         EXPECT_EQ(ws.Img_Copy.size(), canvas.size()) << "the backup";
     }
-    EXPECT_EQ(ws.commands.Enabled(Command::Undo), m.undo) << "Undo";
-    EXPECT_EQ(ws.commands.Enabled(Command::Redo), m.redo) << "Redo";
+    const UndoHistory& history = m.editor.History();
+    EXPECT_EQ(ws.commands.Enabled(Command::Undo), history.CanUndo()) << "Undo";
+    EXPECT_EQ(ws.commands.Enabled(Command::Redo), history.CanRedo()) << "Redo";
     const SelectionState& sel = ws.selection;
     if (sel.FrameVisible) {
         EXPECT_TRUE(WithinReach(sel.FrameLeft) && WithinReach(sel.FrameTop))
@@ -473,11 +473,12 @@ void RunMonkey(std::uint64_t seed, std::uint64_t steps)
         const Action& action = PickAction(m);
         const bool changedBefore = m.editor.ws().state.ImageChanged;
         m.note.clear();
+        m.saved = false;
         action.run(m);
         recent.push_back(m.note.empty() ? action.name : action.name + (" (" + m.note + ")"));
         if (recent.size() > 20)
             recent.pop_front();
-        if (changedBefore && !m.editor.ws().state.ImageChanged)
+        if ((changedBefore || m.saved) && !m.editor.ws().state.ImageChanged)
             fresh = m.editor.CanvasImage().copy();
         CheckInvariants(m, fresh);
         if (::testing::Test::HasFailure()) {

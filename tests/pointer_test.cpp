@@ -46,7 +46,7 @@ TEST_F(Pointer, OnlyTheLeftButtonStartsADrag)
     editor.Press(MouseButton::Middle, 10, 10);
     editor.Move(50, 50);
     EXPECT_FALSE(s.IsDrawing);
-    EXPECT_TRUE(ws.Img_Copy.isNull()) << "no backup";
+    EXPECT_EQ(ws.Img_Copy, Image()) << "the backup is the canvas, untouched";
     EXPECT_TRUE(IsAllWhite(Image()));
 }
 
@@ -74,6 +74,7 @@ TEST_F(Pointer, AnyButtonReleaseCommitsTheLastMove)
     EXPECT_EQ(PixelAt(Image(), 80, 20), kWhite) << "the release point is not drawn to";
 }
 
+// A release that changed no pixel is no step of the history and no change.
 TEST_F(Pointer, ClickWithoutMoveCommitsNothingVisible)
 {
     for (int tool : {7, 23, 130}) {
@@ -84,8 +85,8 @@ TEST_F(Pointer, ClickWithoutMoveCommitsNothingVisible)
             e.Move(90, 70);
         e.Release(MouseButton::Left, 90, 70);
         EXPECT_TRUE(IsAllWhite(e.CanvasImage())) << "tool " << tool;
-        EXPECT_TRUE(e.ws().state.ImageChanged) << "tool " << tool;
-        EXPECT_TRUE(e.ws().commands.Enabled(Command::Undo)) << "tool " << tool;
+        EXPECT_FALSE(e.ws().state.ImageChanged) << "tool " << tool;
+        EXPECT_FALSE(e.ws().commands.Enabled(Command::Undo)) << "tool " << tool;
         EXPECT_FALSE(e.ws().commands.Enabled(Command::Redo));
     }
 }
@@ -176,15 +177,17 @@ TEST_F(Pointer, FillHappensAtReleaseAtThePressPoint)
 TEST_F(Pointer, SelectionReleaseRestoresTheCanvasAndChangesNothing)
 {
     ws.canvas.FilledBox({50, 40}, {59, 49});
+    editor.ChooseTool(1); // the box becomes a step
+    s.ImageChanged = false;
+    const std::size_t steps = editor.History().Steps().size();
     const QImage before = Image().copy();
-    editor.ChooseTool(1);
     editor.Press(MouseButton::Left, 80, 70);
     editor.Move(30, 20);
     EXPECT_FALSE(SamePixels(before, Image())) << "the dotted frame shows while dragging";
     editor.Release(MouseButton::Left, 30, 20);
     EXPECT_TRUE(SamePixels(before, Image()));
     EXPECT_FALSE(s.ImageChanged);
-    EXPECT_FALSE(ws.commands.Enabled(Command::Undo));
+    EXPECT_EQ(editor.History().Steps().size(), steps) << "no step";
     EXPECT_TRUE(ws.commands.Enabled(Command::Copy));
     EXPECT_TRUE(ws.commands.Enabled(Command::Cw90));
     EXPECT_EQ(s.StartX, 30) << "the start becomes the top-left corner";

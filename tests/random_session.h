@@ -100,12 +100,13 @@ class RandomSession
     void Menu()
     {
         switch (Int(0, 9)) {
+        // Runs of Undo and Redo walk deep into the history and back.
         case 0:
-            if (Can(Command::Undo))
+            for (int n = Int(1, 4); n > 0 && Can(Command::Undo); --n)
                 E().Undo();
             break;
         case 1:
-            if (Can(Command::Redo))
+            for (int n = Int(1, 4); n > 0 && Can(Command::Redo); --n)
                 E().Redo();
             break;
         case 2:

@@ -83,7 +83,6 @@ TEST_F(Selection, TheFirstDragLeavesAHoleOfExactlyTheBlockAndLaterDragsNone)
     EXPECT_EQ(At(130, 130), kBlack);
     EXPECT_TRUE(RingIntact());
 
-    ws.commands.OnDragCommitted();
     editor.Undo();
     EXPECT_EQ(At(30, 30), kWhite) << "Undo: the old place white and no moved block";
     EXPECT_EQ(At(130, 130), kWhite);
@@ -231,15 +230,18 @@ TEST_F(Selection, CopyCutAndPasteGoThroughTheClipboard)
     EXPECT_EQ(At(50, 25), kRed);
     EXPECT_TRUE(ws.commands.Enabled(Command::Copy) && ws.commands.Enabled(Command::Delete));
     const QImage afterPaste = editor.CanvasImage().copy();
-    editor.Undo();
-    EXPECT_TRUE(SamePixels(beforePaste, editor.CanvasImage())) << "Undo removes the paste";
-    editor.Redo();
-    EXPECT_TRUE(ws.selection.FrameVisible);
     DragBlock({5, 5}, {305, 105});
     EXPECT_EQ(At(5, 25), kRed) << "the pasted block was lifted: no hole where it was";
+    const QImage afterDrag = editor.CanvasImage().copy();
     editor.Undo();
     EXPECT_TRUE(SamePixels(afterPaste, editor.CanvasImage()))
         << "Undo of the drag puts the pasted block back where it stood";
+    EXPECT_FALSE(ws.selection.FrameVisible) << "Undo ends the selection";
+    editor.Undo();
+    EXPECT_TRUE(SamePixels(beforePaste, editor.CanvasImage())) << "Undo removes the paste";
+    editor.Redo();
+    editor.Redo();
+    EXPECT_TRUE(SamePixels(afterDrag, editor.CanvasImage()));
 }
 
 TEST_F(Selection, PasteGrowsTheCanvasAndRefusesAbsurdPictures)
@@ -253,9 +255,9 @@ TEST_F(Selection, PasteGrowsTheCanvasAndRefusesAbsurdPictures)
     EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220));
     EXPECT_EQ(At(699, 99), kBlue);
     editor.Undo();
-    EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220)) << "Undo keeps the size";
-    EXPECT_EQ(At(699, 99), kWhite);
+    EXPECT_EQ(editor.CanvasImage().size(), QSize(600, 220)) << "Undo takes back the growth";
     EXPECT_EQ(At(30, 30), kBlack);
+    editor.Redo();
 
     clipboard.PutPicture(QImage(kMaxPictureSide + 1, 1, QImage::Format_RGB32));
     EXPECT_FALSE(editor.Paste());

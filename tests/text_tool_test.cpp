@@ -20,7 +20,8 @@ class TextTool : public ::testing::Test
     {
         ws.canvas.FilledBox({10, 10}, {40, 40}); // some earlier drawing
         before = editor.CanvasImage().copy();
-        editor.ChooseTool(3);
+        editor.ChooseTool(3); // the drawing becomes a step, as saved
+        ws.state.ImageChanged = false;
         editor.Press(MouseButton::Left, 100, 50);
     }
     QRect TextInk() const
@@ -58,8 +59,8 @@ TEST_F(TextTool, PreviewStartsFromTheBackupAndCancelRestoresExactly)
     EXPECT_FALSE(ws.state.ImageChanged);
 }
 
-// Committed text is a change of the picture (closing then asks to save it);
-// Undo is left as it was.
+// Committed text is a change of the picture (closing then asks to save it)
+// and a step that Undo takes back.
 TEST_F(TextTool, OkKeepsTheTextAndCountsAsAChange)
 {
     editor.TextEntry(QStringLiteral("V(m/s)"));
@@ -68,7 +69,7 @@ TEST_F(TextTool, OkKeepsTheTextAndCountsAsAChange)
     EXPECT_TRUE(SamePixels(editor.CanvasImage(), shown)) << "written once";
     EXPECT_EQ(ws.text.Window, TextWindowState::Hidden);
     EXPECT_TRUE(ws.state.ImageChanged);
-    EXPECT_FALSE(ws.commands.Enabled(Command::Undo));
+    EXPECT_EQ(editor.History().Steps().size(), 2u) << "the drawing, then the text";
 
     editor.Press(MouseButton::Left, 300, 120);
     EXPECT_EQ(ws.text.Entry, QStringLiteral("V(m/s)"));

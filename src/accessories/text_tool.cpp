@@ -1,5 +1,6 @@
 #include "accessories/text_tool.h"
 
+#include "workspace/backup.h"
 #include "workspace/picker.h"
 #include "workspace/workspace.h"
 
@@ -24,12 +25,6 @@ constexpr const char16_t* kSymbols[kTextSymbolCount] = {
 bool Shown(const Workspace& ws)
 {
     return ws.text.Window == TextWindowState::Shown;
-}
-
-void RestoreFromBackup(Workspace& ws)
-{
-    if (!ws.Img_Copy.isNull())
-        ws.canvas.RestoreRegion(ws.Img_Copy, ws.canvas.Image().rect());
 }
 
 void WriteText(Workspace& ws)

@@ -67,7 +67,6 @@ std::optional<SaveTarget> ScriptedQuestions::AskSaveTarget()
 BatchRunner::BatchRunner(bool replay) : editor_(&questions_)
 {
     editor_.SetRecording(!replay);
-    editor_.ws().WritesUndoFile = !replay;
     editor_.SetReplayers(&ScriptReplayers());
 }
 

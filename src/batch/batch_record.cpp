@@ -85,6 +85,12 @@ std::optional<bool> BatchRunner::RunRecordCommand(const QStringList& words, cons
             return fail(why);
         return true;
     }
+    if (command == u"history-start") {
+        if (words.size() != 2 || (words[1] != u"changed" && words[1] != u"unchanged"))
+            return fail(QStringLiteral("needs 'changed' or 'unchanged'"));
+        editor_.StartHistory(words[1] == u"changed");
+        return true;
+    }
     if (command == u"canvas-focus") {
         if (words.size() != 1)
             return fail(QStringLiteral("too many words"));

@@ -26,12 +26,11 @@ void EndSelection(Workspace& ws)
     ws.commands.OnPictureReplaced();
 }
 
+// (The editor brings the backup up to date: an open text window redraws
+// from it and must not bring back the picture thrown away.)
 void ClearPicture(Workspace& ws)
 {
     ws.canvas.Clear();
-    // An open text window redraws from the backup: it must not bring back
-    // the picture just thrown away.
-    ws.Img_Copy = ws.canvas.Image();
     ws.state.ImageChanged = false;
     ws.caption = kCaptionPrefix + QStringLiteral("新建图像");
     ws.documentFile.clear();
@@ -56,31 +55,26 @@ std::optional<PictureFormat> WrittenFormatOf(const QString& path)
 
 } // namespace
 
-bool MayReplacePicture(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome)
+NewImageOutcome AskBeforeReplacing(Workspace& ws, UserQuestions* questions)
 {
     if (!ws.state.ImageChanged)
-        return true;
-    const Answer answer = questions ? questions->AskSaveChanges(true) : Answer::No;
-    NewImageOutcome refused = NewImageOutcome::Cancelled;
-    if (answer == Answer::No)
-        return true;
-    if (answer == Answer::Yes) {
-        if (SaveImage(ws, questions))
-            return true;
-        refused = NewImageOutcome::NotSaved;
+        return NewImageOutcome::Unchanged;
+    switch (questions ? questions->AskSaveChanges(true) : Answer::No) {
+    case Answer::Yes:
+        return SaveImage(ws, questions) ? NewImageOutcome::Saved : NewImageOutcome::NotSaved;
+    case Answer::No:
+        return NewImageOutcome::Discarded;
+    case Answer::Cancel:
+        break;
     }
-    if (outcome)
-        *outcome = refused;
-    return false;
+    return NewImageOutcome::Cancelled;
 }
 
 NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
 {
-    NewImageOutcome outcome = NewImageOutcome::Cleared;
-    if (!MayReplacePicture(ws, questions, &outcome))
-        return outcome;
-    outcome = ws.state.ImageChanged ? NewImageOutcome::Discarded : NewImageOutcome::Cleared;
-    ClearPicture(ws);
+    const NewImageOutcome outcome = AskBeforeReplacing(ws, questions);
+    if (MayReplace(outcome))
+        ClearPicture(ws);
     return outcome;
 }
 
@@ -89,11 +83,10 @@ NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
 bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutcome, QImage* loaded,
                const QString& path)
 {
-    NewImageOutcome outcome = NewImageOutcome::Cleared;
-    const bool mayReplace = MayReplacePicture(ws, questions, &outcome);
+    const NewImageOutcome outcome = AskBeforeReplacing(ws, questions);
     if (newOutcome)
         *newOutcome = outcome;
-    if (!mayReplace || !questions)
+    if (!MayReplace(outcome) || !questions)
         return false;
     const std::optional<QString> chosen =
         path.isEmpty() ? questions->AskOpenFileName() : std::optional<QString>(path);
@@ -179,10 +172,9 @@ bool PlacePicture(Workspace& ws, const QImage& picture, const QString& name, QSt
             ws.canvas.ReplaceWith(ws.canvas.Enlarged(picture));
         }
     }
-    // The text window and block moves redraw from the backup, and a block
-    // still selected belongs to the picture replaced: both would put the old
-    // picture back over the one just opened.
-    ws.Img_Copy = ws.canvas.Image();
+    // A block still selected belongs to the picture replaced. (The editor
+    // brings the backup up to date, so that the text window and block moves
+    // do not put the old picture back.)
     EndSelection(ws);
     ws.caption = kCaptionPrefix + name;
     // A picture that did not come from a file has no file to save to.

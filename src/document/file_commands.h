@@ -14,29 +14,36 @@ class UserQuestions;
 
 inline const QString kCaptionPrefix = QStringLiteral("※岚青※～～");
 
+// The answer to the save question asked before the picture is replaced.
 enum class NewImageOutcome
 {
-    Cancelled, // the question was dismissed: everything stays as it was
+    Unchanged, // nothing to save: no question
+    Saved,     // answered Yes, and saved
+    Discarded, // answered No
     NotSaved,  // answered Yes, but the dialog was cancelled or the write failed
-    Cleared,   // the canvas is white; the picture counted as unchanged then
-    Discarded, // the canvas is white; the picture still counted as changed
+    Cancelled, // the question was dismissed
 };
 
+// Whether the picture may be replaced after that answer.
+inline bool MayReplace(NewImageOutcome outcome)
+{
+    return outcome == NewImageOutcome::Unchanged || outcome == NewImageOutcome::Saved ||
+           outcome == NewImageOutcome::Discarded;
+}
+
 // The save question before the picture is replaced, with Yes, No and
-// Cancel; asked only while the picture counts as changed. True when the
-// picture may go: nothing to save, answered No, or answered Yes and saved.
-// `outcome` receives Cancelled or NotSaved when it may not.
-bool MayReplacePicture(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome = nullptr);
+// Cancel; asked only while the picture counts as changed.
+NewImageOutcome AskBeforeReplacing(Workspace& ws, UserQuestions* questions);
 // New image as the menus run it (no questions: the save question is
-// answered No and no dialog yields a file). The canvas turns white at its
-// size unless the user cancels or a wanted save did not happen. Failures to
+// answered No and no dialog yields a file): the question, then the canvas
+// turns white at its size unless the answer keeps the picture. Failures to
 // read or write are shown through ShowError and change neither the canvas,
 // the caption nor ImageChanged.
 NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions);
 // Open: the save question, then the open dialog (or `path`, a file chosen
 // already, as a dropped one), then the picture replaces the canvas. Nothing
-// changes unless a picture is actually opened. `outcome` receives that of
-// the question (Cleared when it was not asked), `loaded` the picture opened.
+// changes unless a picture is actually opened. `outcome` receives the
+// question's, `loaded` the picture opened.
 bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome = nullptr,
                QImage* loaded = nullptr, const QString& path = QString());
 // Writes a PNG drawn `scale` times finer to `path`; false with the reason.

@@ -10,6 +10,7 @@
 #include "interaction/tool_selection.h"
 #include "selection/rotation.h"
 #include "selection/selection.h"
+#include "workspace/backup.h"
 
 #include <algorithm>
 #include <array>
@@ -53,29 +54,11 @@ bool SamePixels(const QImage& a, const QImage& b)
            a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
-// A resize, an open or a paste that grows the canvas leaves the backup at its
-// old size. Restoring from it filled what it lacks with white and, after a
-// shrink, would bring back pixels the canvas had cut off; the backup follows
-// the canvas instead: cut where the canvas shrank, white where it grew.
-void FitBackupToCanvas(Workspace& ws)
-{
-    const QSize size = ws.canvas.Image().size();
-    if (ws.Img_Copy.isNull() || ws.Img_Copy.size() == size)
-        return;
-    QImage fitted(size, QImage::Format_RGB32);
-    fitted.fill(Qt::white);
-    const QImage old = ws.Img_Copy.convertToFormat(QImage::Format_RGB32);
-    const int w = std::min(old.width(), size.width());
-    for (int y = 0; y < std::min(old.height(), size.height()); ++y)
-        std::copy_n(reinterpret_cast<const QRgb*>(old.constScanLine(y)), w,
-                    reinterpret_cast<QRgb*>(fitted.scanLine(y)));
-    ws.Img_Copy = fitted;
-}
-
 } // namespace
 
 void Editor::Note(const QString& line)
 {
+    ++actions_;
     if (recording_)
         record_.Add(line);
 }
@@ -96,6 +79,9 @@ void Editor::RestartRecord(bool always)
     }
     if (std::optional<std::vector<ActionRecord::Entry>> snapshot = SnapshotOf(ws_, *replayers_)) {
         record_.Restart(std::move(*snapshot));
+        // The snapshot gives the present state, not the steps behind it.
+        history_.Forget();
+        stepStart_ = record_.Here();
         lastCopy_ = QImage(); // a later paste carries its picture
         actionsToNextTry_ = 0;
     } else {
@@ -103,9 +89,43 @@ void Editor::RestartRecord(bool always)
     }
 }
 
-void Editor::Flush()
+void Editor::CommitStep(bool nudge, bool always)
 {
-    FitBackupToCanvas(ws_);
+    const bool busy =
+        ws_.state.IsDrawing || ws_.state.BlockDragging || ws_.text.Window == TextWindowState::Shown;
+    if (busy && !always)
+        return;
+    StepOrigin origin;
+    origin.generation = record_.Generation();
+    origin.firstEntry = stepStart_.generation == origin.generation ? stepStart_.count : 0;
+    origin.endEntry = record_.Count();
+    origin.nudge = nudge;
+    origin.actionAt = actions_;
+    history_.Commit(ws_, origin);
+    stepStart_ = record_.Here();
+}
+
+void Editor::CommitAsOpened()
+{
+    CommitStep(false, true);
+    history_.MarkSaved(ws_);
+    TakeBackup(ws_);
+}
+
+void Editor::StartHistory(bool changed)
+{
+    CommitStep(false, true);
+    history_.Forget();
+    ws_.state.ImageChanged = changed;
+    if (!changed)
+        history_.MarkSaved(ws_);
+    Flush();
+}
+
+void Editor::Flush(bool nudge)
+{
+    CommitStep(nudge);
+    ws_.commands.OnHistory(history_.CanUndo(), history_.CanRedo());
     RestartRecord(false);
     const QRect area = ws_.canvas.TakeRepaint();
     if (!area.isEmpty())
@@ -115,6 +135,10 @@ void Editor::Flush()
 
 void Editor::Press(MouseButton button, float x, float y)
 {
+    // The press makes the canvas the backup: what it shows is a step first
+    // (the text of an open text window clicked away from).
+    if (!ws_.state.IsDrawing && !ws_.state.BlockDragging)
+        CommitStep(false, true);
     if (button == MouseButton::Left && ws_.state.CurrentTool > 0)
         Note(At("press", x, y));
     CanvasPress(ws_, button, x, y);
@@ -278,7 +302,8 @@ void Editor::TextCancel()
 
 bool Editor::Undo()
 {
-    const bool done = lanqing::Undo(ws_);
+    CommitStep();
+    const bool done = history_.Undo(ws_);
     if (done)
         Note(QStringLiteral("undo"));
     Flush();
@@ -287,7 +312,8 @@ bool Editor::Undo()
 
 bool Editor::Redo()
 {
-    const bool done = lanqing::Redo(ws_);
+    CommitStep();
+    const bool done = history_.Redo(ws_);
     if (done)
         Note(QStringLiteral("redo"));
     Flush();
@@ -297,13 +323,13 @@ bool Editor::Redo()
 bool Editor::NewImage()
 {
     const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_);
-    const bool cleared =
-        outcome == NewImageOutcome::Discarded || outcome == NewImageOutcome::Cleared;
+    const bool cleared = MayReplace(outcome);
     if (cleared) {
-        if (outcome == NewImageOutcome::Discarded)
-            Note(QStringLiteral("answer no"));
+        // The replay clears too, whether or not its picture counts as changed
+        // (a save is not in the record): the answer is there if it asks.
+        Note(QStringLiteral("answer no"));
         Note(QStringLiteral("new"));
-        RestartRecord(true);
+        CommitAsOpened();
     }
     Flush();
     return cleared;
@@ -314,13 +340,20 @@ bool Editor::Open()
     return OpenChosenFile(QString());
 }
 
+// The picture opened covers the whole canvas: the drawing replaced and the
+// opened picture are one step, as a replay of the picture line gives.
 bool Editor::OpenChosenFile(const QString& path)
 {
+    NewImageOutcome outcome = NewImageOutcome::Unchanged;
     QImage loaded;
-    const bool done = OpenImage(ws_, questions_, nullptr, &loaded, path);
-    if (done && recording_) {
-        record_.AddPicture(QStringLiteral("picture"), loaded);
-        RestartRecord(true);
+    const bool done = OpenImage(ws_, questions_, &outcome, &loaded, path);
+    if (done) {
+        ++actions_;
+        if (recording_)
+            record_.AddPicture(QStringLiteral("picture"), loaded);
+        CommitAsOpened();
+    } else if (outcome == NewImageOutcome::Saved) {
+        history_.MarkSaved(ws_);
     }
     Flush();
     return done;
@@ -328,31 +361,31 @@ bool Editor::OpenChosenFile(const QString& path)
 
 bool Editor::SaveImage()
 {
-    const bool changedBefore = ws_.state.ImageChanged;
-    const bool done =
-        lanqing::SaveImage(ws_, questions_, [this](const QString& path, int scale, QString* error) {
-            return SaveScaled(path, scale, error);
-        });
-    // A cancelled dialog marks the picture changed.
-    if (!changedBefore && ws_.state.ImageChanged) {
-        Note(QStringLiteral("save-as"));
-        Note(QStringLiteral("save-image"));
-    }
-    Flush();
-    return done;
+    return SaveWith(false);
 }
 
 bool Editor::SaveImageAs()
 {
+    return SaveWith(true);
+}
+
+// A picture saved is unchanged; a cancelled or failed save, and an export,
+// leave the mark as it was.
+bool Editor::SaveWith(bool asking)
+{
     const bool changedBefore = ws_.state.ImageChanged;
-    const bool done = lanqing::SaveImageAs(ws_, questions_,
-                                           [this](const QString& path, int scale, QString* error) {
-                                               return SaveScaled(path, scale, error);
-                                           });
-    if (!changedBefore && ws_.state.ImageChanged) {
-        Note(QStringLiteral("save-as"));
-        Note(QStringLiteral("save-image-as"));
-    }
+    bool exported = false;
+    const ScaledSaver saveScaled = [this, &exported](const QString& path, int scale,
+                                                     QString* error) {
+        exported = true;
+        return SaveScaled(path, scale, error);
+    };
+    const bool done = asking ? lanqing::SaveImageAs(ws_, questions_, saveScaled)
+                             : lanqing::SaveImage(ws_, questions_, saveScaled);
+    if (done && !exported)
+        history_.MarkSaved(ws_);
+    else
+        ws_.state.ImageChanged = changedBefore;
     Flush();
     return done;
 }
@@ -361,9 +394,11 @@ bool Editor::OpenFile(const QString& path, QString* error)
 {
     QImage loaded;
     const bool done = OpenPictureFile(ws_, path, error, &loaded);
-    if (done && recording_) {
-        record_.AddPicture(QStringLiteral("picture"), loaded);
-        RestartRecord(true);
+    if (done) {
+        ++actions_;
+        if (recording_)
+            record_.AddPicture(QStringLiteral("picture"), loaded);
+        CommitAsOpened();
     }
     Flush();
     return done;
@@ -372,9 +407,11 @@ bool Editor::OpenFile(const QString& path, QString* error)
 bool Editor::OpenPicture(const QImage& picture, QString* error)
 {
     const bool done = PlacePicture(ws_, picture, QStringLiteral("图片"), error);
-    if (done && recording_) {
-        record_.AddPicture(QStringLiteral("picture"), picture);
-        RestartRecord(true);
+    if (done) {
+        ++actions_;
+        if (recording_)
+            record_.AddPicture(QStringLiteral("picture"), picture);
+        CommitAsOpened();
     }
     Flush();
     return done;
@@ -383,6 +420,8 @@ bool Editor::OpenPicture(const QImage& picture, QString* error)
 bool Editor::SaveFile(const QString& path, QString* error, PictureFormat format)
 {
     const bool done = SavePictureFile(ws_, path, error, format);
+    if (done)
+        history_.MarkSaved(ws_);
     Flush();
     return done;
 }
@@ -478,7 +517,7 @@ void Editor::KeyUp(Key key)
     case Key::Other:
         return;
     }
-    Flush();
+    Flush(nudge);
 }
 
 // Without a block (Ctrl+C on the canvas reaches here while Copy is
@@ -570,16 +609,9 @@ void Editor::FlipVertical()
     Flush();
 }
 
-// A turn of a block selected on a picture that counted as unchanged (just
-// opened or saved) is a change of the picture, which New image, Open and
-// closing must then offer to save.
 bool Editor::Turn(int degrees)
 {
-    // Only an unchanged picture needs the comparison, and its copy.
-    const QImage before = ws_.state.ImageChanged ? QImage() : ws_.canvas.Image();
     const bool turned = TurnBlock(ws_, degrees);
-    if (turned && !before.isNull() && ws_.canvas.Image() != before)
-        ws_.state.ImageChanged = true;
     const int size = std::abs(degrees);
     if (!turned) {
         if (questions_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/action_record.h"
+#include "history/history.h"
 #include "history/replayer.h"
 #include "interaction/pointer.h"
 #include "workspace/questions.h"
@@ -50,6 +51,13 @@ class Editor : public QObject
     // What replays the record (snapshots, finer exports); without one the
     // record only grows and a finer export is refused.
     void SetReplayers(ReplayerFactory* replayers) { replayers_ = replayers; }
+    // The steps Undo and Redo walk through; each knows the record entries
+    // that made it.
+    const UndoHistory& History() const { return history_; }
+    void SetHistoryBudget(qint64 bytes) { history_.SetBudget(bytes); }
+    // Nothing to undo or redo from here; the picture marked changed or not
+    // (the first lines of a snapshot of the record end with this).
+    void StartHistory(bool changed);
     bool Recording() const { return recording_; }
 
     // Mouse on the canvas.
@@ -156,7 +164,14 @@ class Editor : public QObject
     void canvasMenuRequested(float x, float y);
 
   private:
-    void Flush();
+    void Flush(bool nudge = false);
+    // Makes a history step of what the canvas changed, unless a drag or the
+    // text window is still going on (or `always`).
+    void CommitStep(bool nudge = false, bool always = false);
+    // After New image or Open: a step of its own, the state last opened.
+    void CommitAsOpened();
+    // Save (the picture's own file when it has one) or Save as (`asking`).
+    bool SaveWith(bool asking);
     void Note(const QString& line);
     // Starts the record afresh from a snapshot when it has grown past its
     // size, or when `always`, if a snapshot can give the present state exactly.
@@ -164,6 +179,9 @@ class Editor : public QObject
 
     Workspace ws_;
     ActionRecord record_;
+    UndoHistory history_;
+    ActionRecord::Mark stepStart_; // where the record stood at the last step
+    qint64 actions_ = 0;           // actions noted, recorded or not
     bool recording_ = true;
     QImage lastCopy_;          // what this editor last put on the clipboard
     int actionsToNextTry_ = 0; // actions before the next snapshot may be tried

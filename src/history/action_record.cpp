@@ -41,6 +41,7 @@ void ActionRecord::Append(Entry entry)
     // the drawing can no longer be given again until a snapshot restarts it.
     if (Growth() > 4 * restartBytes_) {
         overflowed_ = true;
+        ++generation_;
         entries_ = {};
         bytes_ = baseline_ = 0;
         pictures_ = 0;
@@ -92,6 +93,7 @@ void ActionRecord::Restart(std::vector<Entry> entries)
 {
     entries_.clear();
     pending_.reset();
+    ++generation_;
     bytes_ = 0;
     pictures_ = 0;
     overflowed_ = false;
@@ -109,6 +111,14 @@ void ActionRecord::MarkUnrepeatable(const QString& why)
 {
     if (unrepeatable_.isEmpty())
         unrepeatable_ = why;
+}
+
+std::optional<std::vector<ActionRecord::Entry>> ActionRecord::Since(const Mark& mark)
+{
+    FlushPending();
+    if (mark.generation != generation_ || mark.count > Count())
+        return std::nullopt;
+    return std::vector<Entry>(entries_.begin() + mark.count, entries_.end());
 }
 
 const std::vector<ActionRecord::Entry>& ActionRecord::Entries()

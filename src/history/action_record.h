@@ -58,6 +58,22 @@ class ActionRecord
     // An action the batch language cannot say: the record no longer gives the drawing.
     void MarkUnrepeatable(const QString& why);
 
+    // The entries are numbered from the record's start. A restart from a
+    // snapshot, or an overflow, begins a new generation, numbered afresh: what
+    // follows a mark of an older generation is the whole record.
+    struct Mark
+    {
+        int generation = 0;
+        qint64 count = 0;
+    };
+    int Generation() const { return generation_; }
+    // Entries written so far (a pending move not yet).
+    qint64 Count() const { return qint64(entries_.size()); }
+    Mark Here() const { return {generation_, Count()}; }
+    // The entries appended since `mark`, pending move written out; no value
+    // when the record restarted since.
+    std::optional<std::vector<Entry>> Since(const Mark& mark);
+
     // The entries with any pending move written out.
     const std::vector<Entry>& Entries();
     qint64 Bytes() const { return bytes_; }
@@ -104,6 +120,7 @@ class ActionRecord
     qint64 baseline_ = 0;
     qint64 restartBytes_ = kRestartBytes;
     int pictures_ = 0;
+    int generation_ = 0;
     bool overflowed_ = false;
     QString unrepeatable_;
 };

@@ -1,65 +1,249 @@
 #include "history/history.h"
 
-#include "workspace/backup.h"
-
-#include "platform/file_system.h"
 #include "selection/selection.h"
+#include "workspace/backup.h"
 #include "workspace/workspace.h"
 
-#include <QImageWriter>
+#include <algorithm>
 
 namespace lanqing {
 
-// A link planted at the name is replaced, never written through, and a reader
-// never sees half a picture. The snapshot is not worth waiting for the disk.
-bool WriteUndoSnapshotFile(const QImage& picture)
-{
-    return WriteFileWhole(
-               kUndoSnapshotName,
-               [&](QIODevice& file) { return QImageWriter(&file, "bmp").write(picture); },
-               ExistingName::Replace, false) == 0;
-}
-
 namespace {
 
-// A picture that Undo or Redo brings back may be one that New image threw
-// away: it must not be lost on the next New image, Open or close.
-void MarkChangedUnlessSame(Workspace& ws, const QImage& before)
+const QRgb* Row(const QImage& image, int y)
 {
-    if (ws.canvas.Image() != before)
-        ws.state.ImageChanged = true;
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
+
+// Widens [left, right] to the pixels x in [from, to] where now[x - from]
+// differs from was[x - from]; true when any does.
+bool DiffRun(const QRgb* now, const QRgb* was, int from, int to, int* left, int* right)
+{
+    int first = 0, last = to - from;
+    while (first <= last && ((now[first] ^ was[first]) & 0xFFFFFFu) == 0)
+        ++first;
+    if (first > last)
+        return false;
+    while (((now[last] ^ was[last]) & 0xFFFFFFu) == 0)
+        --last;
+    *left = std::min(*left, from + first);
+    *right = std::max(*right, from + last);
+    return true;
+}
+
+// The pixels of `area` that differ between the last step's state (the
+// backup, the patch over it) and the canvas, as their bounding rectangle.
+QRect DiffBox(const Workspace& ws, const QRect& area)
+{
+    if (area.isEmpty())
+        return {};
+    const QImage& canvas = ws.canvas.Image();
+    const QRect& p = ws.BackupPatchRect;
+    int left = area.right() + 1, right = area.left() - 1, top = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool differs = false;
+        const QRgb* now = Row(canvas, y);
+        const QRgb* backup = Row(ws.Img_Copy, y);
+        if (y < p.top() || y > p.bottom() || area.right() < p.left() || area.left() > p.right()) {
+            differs = DiffRun(now + area.left(), backup + area.left(), area.left(), area.right(),
+                              &left, &right);
+        } else {
+            const QRgb* patch = Row(ws.BackupPatch, y - p.top());
+            const int a = area.left(), b = std::min(area.right(), p.left() - 1);
+            const int c = std::max(area.left(), p.left()), d = std::min(area.right(), p.right());
+            const int e = std::max(area.left(), p.right() + 1), f = area.right();
+            if (a <= b)
+                differs |= DiffRun(now + a, backup + a, a, b, &left, &right);
+            if (c <= d)
+                differs |= DiffRun(now + c, patch + (c - p.left()), c, d, &left, &right);
+            if (e <= f)
+                differs |= DiffRun(now + e, backup + e, e, f, &left, &right);
+        }
+        if (differs) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The part of a bitmap of size `a` that one of size `b` lacks, as a rectangle.
+QRect Beyond(const QSize& a, const QSize& b)
+{
+    QRect r;
+    if (a.width() > b.width())
+        r |= QRect(b.width(), 0, a.width() - b.width(), a.height());
+    if (a.height() > b.height())
+        r |= QRect(0, b.height(), a.width(), a.height() - b.height());
+    return r;
+}
+
+QSize CanvasSize(const QSize& bitmap, int scale)
+{
+    return QSize(bitmap.width() / scale, bitmap.height() / scale);
 }
 
 } // namespace
 
-// Redo restores the snapshot kept in memory: the file may be unwritable or
-// left over from another run. Writing it is a courtesy that may fail quietly.
-bool Undo(Workspace& ws)
+bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
 {
-    if (!ws.commands.Enabled(Command::Undo))
+    NoteCanvasWrites(ws);
+    const QSize was = CommittedSize(ws), now = ws.canvas.Image().size();
+    const QRect common(QPoint(0, 0), was.boundedTo(now));
+    const QRect diff = DiffBox(ws, ws.Uncommitted.united(ws.BackupPatchRect).intersected(common));
+    HistoryStep* last = position_ > 0 ? &steps_[position_ - 1] : nullptr;
+    const bool joins = origin.nudge && last && last->nudge && position_ == steps_.size() &&
+                       last->actionAt == origin.actionAt - 1 && was == now &&
+                       last->sizeBefore == last->sizeAfter;
+    if (was == now && diff.isEmpty()) {
+        if (joins)
+            last->actionAt = origin.actionAt;
+        SettleBackup(ws, QRect());
         return false;
-    ws.UndoSnapshot = ws.canvas.Image().copy();
-    if (ws.WritesUndoFile)
-        WriteUndoSnapshotFile(ws.UndoSnapshot);
-    ws.canvas.ReplaceWith(ws.UndoPicture);
-    // The block is back where it stood: the frame would go on marking a
-    // place it has left. The selection ends as with a canvas press.
-    if (ws.UndoEndsSelection)
-        EndSelectionByCanvasPress(ws);
-    MarkChangedUnlessSame(ws, ws.UndoSnapshot);
-    ws.commands.OnUndo();
+    }
+    if (joins) {
+        // One step from before the first nudge to after this one.
+        const QRect r = last->rectAfter.united(diff);
+        QImage before = CommittedPixels(ws, r);
+        for (int y = 0; y < last->before.height(); ++y)
+            std::copy_n(
+                Row(last->before, y), last->before.width(),
+                reinterpret_cast<QRgb*>(before.scanLine(y + last->rectBefore.top() - r.top())) +
+                    last->rectBefore.left() - r.left());
+        bytes_ -= last->Bytes();
+        last->rectBefore = last->rectAfter = r;
+        last->before = before;
+        last->after = ws.canvas.Image().copy(r);
+        last->endEntry = origin.endEntry;
+        last->actionAt = origin.actionAt;
+        bytes_ += last->Bytes();
+        if (saved_ == AbsolutePosition())
+            saved_ = -1;
+        SettleBackup(ws, r, last->after);
+        ws.state.ImageChanged = true;
+        return true;
+    }
+    HistoryStep step;
+    const int k = ws.canvas.Scale();
+    step.sizeBefore = CanvasSize(was, k);
+    step.sizeAfter = CanvasSize(now, k);
+    step.rectBefore = diff.united(Beyond(was, now));
+    step.rectAfter = diff.united(Beyond(now, was));
+    step.before = CommittedPixels(ws, step.rectBefore);
+    step.after = ws.canvas.Image().copy(step.rectAfter);
+    step.generation = origin.generation;
+    step.firstEntry = origin.firstEntry;
+    step.endEntry = origin.endEntry;
+    step.nudge = origin.nudge;
+    step.actionAt = origin.actionAt;
+    // A new step drops what Redo could still bring back.
+    while (steps_.size() > position_) {
+        bytes_ -= steps_.back().Bytes();
+        steps_.pop_back();
+    }
+    if (saved_ > AbsolutePosition())
+        saved_ = -1;
+    bytes_ += step.Bytes();
+    steps_.push_back(std::move(step));
+    ++position_;
+    DropBeyondBudget();
+    SettleBackup(ws, steps_.back().rectAfter, steps_.back().after);
+    ws.state.ImageChanged = AbsolutePosition() != saved_;
     return true;
 }
 
-bool Redo(Workspace& ws)
+void UndoHistory::DropBeyondBudget()
 {
-    if (!ws.commands.Enabled(Command::Redo))
-        return false;
+    while (bytes_ > budget_ && steps_.size() > 1 && position_ > 1) {
+        bytes_ -= steps_.front().Bytes();
+        steps_.pop_front();
+        --position_;
+        ++dropped_;
+    }
+}
+
+void UndoHistory::Apply(Workspace& ws, const QSize& size, const QRect& rect, const QImage& pixels)
+{
+    Canvas& canvas = ws.canvas;
+    if (canvas.Width() != size.width() || canvas.Height() != size.height())
+        canvas.Resize(size.width(), size.height());
+    const QRect area = rect.intersected(canvas.Image().rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::copy_n(Row(pixels, y - rect.top()) + area.left() - rect.left(), area.width(),
+                    canvas.ScanLine(y) + area.left());
+    canvas.AddDamage(area);
+}
+
+namespace {
+
+// What the canvas shows beyond the last step (an open text window's text)
+// goes before the history moves.
+void DropUncommitted(Workspace& ws)
+{
+    NoteCanvasWrites(ws);
+    const QRect r = ws.Uncommitted.intersected(ws.Img_Copy.rect());
+    if (r.isEmpty() || ws.Img_Copy.size() != ws.canvas.Image().size())
+        return;
+    const QImage pixels = CommittedPixels(ws, r);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::copy_n(Row(pixels, y - r.top()), r.width(), ws.canvas.ScanLine(y) + r.left());
+    ws.canvas.AddDamage(r);
+}
+
+// The selection frame would go on marking a place the block has left, and
+// the block commands would act on a block that is no longer there.
+void AfterMove(Workspace& ws)
+{
+    if (ws.selection.FrameVisible || ws.BackupHeld)
+        EndSelectionByCanvasPress(ws);
+    ws.Uncommitted = QRect();
     TakeBackup(ws);
-    ws.canvas.ReplaceWith(ws.UndoSnapshot);
-    MarkChangedUnlessSame(ws, ws.Img_Copy);
-    ws.commands.OnRedo();
+    ws.Uncommitted = QRect();
+}
+
+} // namespace
+
+bool UndoHistory::Undo(Workspace& ws)
+{
+    if (!CanUndo())
+        return false;
+    DropUncommitted(ws);
+    const HistoryStep& s = steps_[position_ - 1];
+    Apply(ws, s.sizeBefore, s.rectBefore, s.before);
+    --position_;
+    AfterMove(ws);
+    ws.state.ImageChanged = AbsolutePosition() != saved_;
     return true;
+}
+
+bool UndoHistory::Redo(Workspace& ws)
+{
+    if (!CanRedo())
+        return false;
+    DropUncommitted(ws);
+    const HistoryStep& s = steps_[position_];
+    Apply(ws, s.sizeAfter, s.rectAfter, s.after);
+    ++position_;
+    AfterMove(ws);
+    ws.state.ImageChanged = AbsolutePosition() != saved_;
+    return true;
+}
+
+void UndoHistory::MarkSaved(Workspace& ws)
+{
+    saved_ = AbsolutePosition();
+    ws.state.ImageChanged = false;
+}
+
+void UndoHistory::Forget()
+{
+    const bool atSaved = saved_ == AbsolutePosition();
+    dropped_ = AbsolutePosition();
+    steps_.clear();
+    position_ = 0;
+    bytes_ = 0;
+    saved_ = atSaved ? AbsolutePosition() : -1;
 }
 
 } // namespace lanqing

@@ -1,26 +1,82 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
+#include <QRect>
+#include <QSize>
+
+#include <cstddef>
+#include <deque>
 
 namespace lanqing {
 
 struct Workspace;
 
-// The snapshot file that Undo leaves in the current directory.
-inline const QString kUndoSnapshotName = QStringLiteral("Undo_Img.tmp");
+// One step of the history: the bitmap rectangles it changed, before and
+// after, and the canvas size on either side.
+struct HistoryStep
+{
+    QSize sizeBefore, sizeAfter; // canvas sizes, in canvas pixels
+    QRect rectBefore, rectAfter; // bitmap pixels, with their pictures
+    QImage before, after;
+    // The record entries that made the step, [firstEntry, endEntry) in the
+    // numbering of the record's generation `generation`.
+    int generation = 0;
+    qint64 firstEntry = 0, endEntry = 0;
+    bool nudge = false;   // a nudge of the selected block, which the next one joins
+    qint64 actionAt = -1; // the editor's action count when the step was made
 
-// One step of history. UndoPicture holds the canvas before the latest change;
-// Undo keeps the canvas it replaces as what Redo brings back. Both return
-// false (and change nothing) while their command is disabled. A picture they
-// change is a change of the drawing, which New image, Open and closing then
-// ask to save.
-bool Undo(Workspace& ws);
-bool Redo(Workspace& ws);
+    qint64 Bytes() const { return before.sizeInBytes() + after.sizeInBytes(); }
+};
 
-// Writes the picture as a BMP to Undo_Img.tmp in the current directory,
-// replacing the name atomically; a link planted at that name is replaced,
-// never written through. False when the file could not be written.
-bool WriteUndoSnapshotFile(const QImage& picture);
+// What made a step, as the editor knows it.
+struct StepOrigin
+{
+    int generation = 0;
+    qint64 firstEntry = 0, endEntry = 0;
+    bool nudge = false;
+    qint64 actionAt = -1;
+};
+
+// The steps Undo and Redo walk through. Each keeps only what it changed;
+// the oldest go beyond the memory budget, but the newest step is always
+// kept, however large.
+class UndoHistory
+{
+  public:
+    static constexpr qint64 kBudgetBytes = qint64(256) << 20;
+    void SetBudget(qint64 bytes) { budget_ = bytes; }
+
+    // Makes a step of what the canvas changed since the last one; none when
+    // no pixel and not the size changed. A nudge right after a nudge joins
+    // its step. Steps that Redo could bring back go.
+    bool Commit(Workspace& ws, const StepOrigin& origin);
+    bool CanUndo() const { return position_ > 0; }
+    bool CanRedo() const { return position_ < steps_.size(); }
+    // The canvas goes one step back or forth; the selection ends and the
+    // changed mark tells whether this is the state last saved or opened.
+    bool Undo(Workspace& ws);
+    bool Redo(Workspace& ws);
+    // The present state is the one last saved or opened: the changed mark clears.
+    void MarkSaved(Workspace& ws);
+    // Nothing to undo or redo from here (a snapshot of the record starts here).
+    void Forget();
+
+    const std::deque<HistoryStep>& Steps() const { return steps_; }
+    // Steps done: Steps()[0, Position()) lie behind the canvas.
+    std::size_t Position() const { return position_; }
+    qint64 Bytes() const { return bytes_; }
+
+  private:
+    void Apply(Workspace& ws, const QSize& size, const QRect& rect, const QImage& pixels);
+    void DropBeyondBudget();
+    qint64 AbsolutePosition() const { return dropped_ + qint64(position_); }
+
+    std::deque<HistoryStep> steps_;
+    std::size_t position_ = 0;
+    qint64 dropped_ = 0;
+    qint64 saved_ = 0; // absolute position of the state saved or opened; -1 for none
+    qint64 bytes_ = 0;
+    qint64 budget_ = kBudgetBytes;
+};
 
 } // namespace lanqing

@@ -33,23 +33,6 @@ bool AllWhite(const QImage& image)
     return true;
 }
 
-// Undo puts its picture on the canvas at the top-left corner, white beyond:
-// pictures that differ only in white beyond the smaller one act alike.
-bool SameOnCanvas(const QImage& a, const QImage& b)
-{
-    const int w = std::max(a.width(), b.width()), h = std::max(a.height(), b.height());
-    auto padded = [&](const QImage& p) {
-        QImage out(w, h, QImage::Format_RGB32);
-        out.fill(Canvas::ToRgb(kWhite));
-        const QImage source = p.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < source.height(); ++y)
-            std::copy_n(reinterpret_cast<const QRgb*>(source.constScanLine(y)), source.width(),
-                        reinterpret_cast<QRgb*>(out.scanLine(y)));
-        return out;
-    };
-    return padded(a) == padded(b);
-}
-
 bool SameFont(const CanvasFont& a, const CanvasFont& b)
 {
     return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
@@ -87,37 +70,17 @@ class SnapshotWriter
         Line(QStringLiteral("key Right"));
     }
 
-    // A committed drag that draws nothing makes the picture before it the
-    // undo picture; Undo then makes the canvas of that moment what Redo
-    // brings back.
+    // The picture as opened, then the history starting afresh with the
+    // changed mark as it is.
     void Pictures(const Workspace& ws)
     {
         const QImage& canvas = ws.canvas.Image();
-        const bool redo = ws.commands.Enabled(Command::Redo);
-        const bool undo = ws.commands.Enabled(Command::Undo);
-        Line(QStringLiteral("tool 6"));
-        if (redo) {
-            Picture(ws.UndoSnapshot);
-            EmptyDrag();
-            Line(QStringLiteral("undo"));
-        }
-        if (undo) {
-            Picture(ws.UndoPicture);
-            EmptyDrag();
-        }
         if (!AllWhite(canvas))
             Picture(canvas);
         Line(QStringLiteral("canvas %1 %2").arg(ws.canvas.Width()).arg(ws.canvas.Height()));
-        if (!ws.state.ImageChanged && (redo || undo || !AllWhite(canvas))) {
-            Line(QStringLiteral("answer no"));
-            Line(QStringLiteral("new"));
-        }
-    }
-
-    void EmptyDrag()
-    {
-        Line(QStringLiteral("press 0 0"));
-        Line(QStringLiteral("release 0 0"));
+        Line(QStringLiteral("history-start %1")
+                 .arg(ws.state.ImageChanged ? QStringLiteral("changed")
+                                            : QStringLiteral("unchanged")));
     }
 
     // The colours, and the font at the text window's start size: the text
@@ -163,16 +126,15 @@ bool SameDrawingState(const Workspace& a, const Workspace& b)
         sa.ImageChanged != sb.ImageChanged || sa.BlockMoved != sb.BlockMoved ||
         sa.CtrlHeld != sb.CtrlHeld)
         return false;
-    // The replay's clipboard is its own: whether Paste is enabled is not compared.
+    // The replay's clipboard is its own: whether Paste is enabled is not
+    // compared; nor are Undo and Redo, as the history starts afresh with the
+    // snapshot.
     for (std::size_t i = 0; i < kCommandCount; ++i) {
         const Command c = static_cast<Command>(i);
-        if (c != Command::Paste && a.commands.Enabled(c) != b.commands.Enabled(c))
+        if (c != Command::Paste && c != Command::Undo && c != Command::Redo &&
+            a.commands.Enabled(c) != b.commands.Enabled(c))
             return false;
     }
-    if (a.commands.Enabled(Command::Undo) && !SameOnCanvas(a.UndoPicture, b.UndoPicture))
-        return false;
-    if (a.commands.Enabled(Command::Redo) && !SameOnCanvas(a.UndoSnapshot, b.UndoSnapshot))
-        return false;
     for (PickerBox box : {PickerBox::SP, PickerBox::SZ, PickerBox::CS})
         if (a.picker.Text(box) != b.picker.Text(box))
             return false;

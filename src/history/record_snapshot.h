@@ -19,8 +19,8 @@ class ReplayerFactory;
 std::optional<std::vector<ActionRecord::Entry>> SnapshotOf(const Workspace& ws,
                                                            ReplayerFactory& replayers);
 
-// Whether two editors would draw alike from here on: the same picture, undo
-// and undo pictures, pen, tool, picker, text window and command states.
+// Whether two editors would draw alike from here on: the same picture,
+// pen, tool, picker, text window and command states (Undo and Redo aside).
 // No drag, no selection or block commands, no open text window.
 bool QuietForSnapshot(const Workspace& ws);
 

@@ -137,6 +137,12 @@ bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ReplayerFac
         return false;
     }
     out->notes.clear();
+    // At the drawing's own scale the export is the canvas itself, whatever
+    // the record could give: nothing is replayed, and nothing copied.
+    if (k == 1) {
+        out->picture = AtScaleDpi(canvas, 1);
+        return true;
+    }
     bool replayed = false, blocksEnlarged = false;
     if (record.Usable()) {
         const std::unique_ptr<Replayer> coarse = replayers->Make(1), fine = replayers->Make(k);

@@ -142,17 +142,12 @@ void CanvasRelease(Workspace& ws, MouseButton, float x, float y)
         return;
     // The tool was put down during the drag (a palette choice, a click on the
     // pressed tool button): the drag ends here, or later moves would go on
-    // drawing without a button held, and what its previews left on the
-    // canvas is a change of the picture.
+    // drawing without a button held; what its previews left on the canvas is
+    // a change of the picture, which the history then keeps as a step (as it
+    // keeps every release that changed a pixel).
     if (s.CurrentTool < 1) {
         s.IsDrawing = false;
-        if (!ws.canvas.Damage().isEmpty())
-            s.ImageChanged = true;
         return;
-    }
-    if (s.CurrentTool > kSelectionTool) {
-        s.ImageChanged = true;
-        ws.commands.OnDragCommitted();
     }
     if (s.CurrentTool == kEraserTool)
         EraseAlong(ws, {s.StartX, s.StartY}, {x, y});

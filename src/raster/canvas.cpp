@@ -216,6 +216,7 @@ void Canvas::AddDamage(const QRect& r)
     if (!clipped.isEmpty()) {
         damage_ = damage_.united(clipped);
         repaint_ = repaint_.united(clipped);
+        written_ = written_.united(clipped);
     }
 }
 
@@ -241,21 +242,21 @@ bool Canvas::Resize(int width, int height)
     for (int y = 0; y < std::min(height, image_.height()); ++y)
         std::copy_n(ConstScanLine(y), w, reinterpret_cast<QRgb*>(resized.scanLine(y)));
     image_ = resized;
-    damage_ = repaint_ = image_.rect();
+    damage_ = repaint_ = written_ = image_.rect();
     return true;
 }
 
 void Canvas::Clear()
 {
     image_.fill(ToRgb(kWhite));
-    damage_ = repaint_ = image_.rect();
+    damage_ = repaint_ = written_ = image_.rect();
 }
 
 void Canvas::ReplaceWith(const QImage& picture)
 {
     image_.fill(ToRgb(kWhite));
     RestoreRegion(picture, image_.rect());
-    damage_ = repaint_ = image_.rect();
+    damage_ = repaint_ = written_ = image_.rect();
 }
 
 void Canvas::RestoreRegion(const QImage& backup, const QRect& area)
@@ -264,6 +265,7 @@ void Canvas::RestoreRegion(const QImage& backup, const QRect& area)
     if (r.isEmpty())
         return;
     repaint_ = repaint_.united(r);
+    written_ = written_.united(r);
     const QRgb white = ToRgb(kWhite);
     const bool sameFormat =
         backup.format() == QImage::Format_RGB32 || backup.format() == QImage::Format_ARGB32;
@@ -289,7 +291,7 @@ void Canvas::RestoreWhole(const QImage& backup)
     if (backup.size() != image_.size() || backup.format() != image_.format())
         return RestoreRegion(backup, image_.rect());
     image_ = backup;
-    repaint_ = image_.rect();
+    repaint_ = written_ = image_.rect();
 }
 
 namespace {
@@ -332,7 +334,7 @@ bool Canvas::TakePicture(const QImage& picture)
     image_ = picture;
     image_.setDotsPerMeterX(kDotsPerMeter96);
     image_.setDotsPerMeterY(kDotsPerMeter96);
-    damage_ = repaint_ = image_.rect();
+    damage_ = repaint_ = written_ = image_.rect();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QPainter;
 class QRectF;
@@ -161,6 +162,9 @@ class Canvas
     void ResetDamage() { damage_ = QRect(); }
     // Pixels changed in any way since the last call, restores included: what
     // the screen has to show anew.
+    // Bitmap pixels written since the last call, by any operation (what the
+    // history and the backup compare instead of the whole canvas).
+    QRect TakeWritten() { return std::exchange(written_, QRect()); }
     QRect TakeRepaint()
     {
         const QRect r = repaint_;
@@ -205,6 +209,7 @@ class Canvas
     int scale_ = 1;
     QRect damage_;
     QRect repaint_;
+    QRect written_;
     WideStamps wideStamps_;
 };
 

@@ -67,7 +67,7 @@ void Canvas::SetScale(int k)
     const int w = Width(), h = Height();
     scale_ = k;
     image_ = NewBitmap(w * k, h * k);
-    damage_ = repaint_ = image_.rect();
+    damage_ = repaint_ = written_ = image_.rect();
 }
 
 QImage Canvas::Enlarged(const QImage& picture) const

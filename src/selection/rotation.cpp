@@ -273,12 +273,19 @@ void CommitRotation(Workspace& ws)
         const QRect area = QRect(r.left(), r.top(), std::min(r.width(), sel.Rot.width()),
                                  std::min(r.height(), sel.Rot.height()))
                                .intersected(whole);
+        NoteCanvasWrites(ws);
+        const QRect stale = ws.BackupStale;
         canvas.RestoreWhole(ComposeTurn(backup, white, sel.Rot, area, r.topLeft()));
         canvas.Current = corner;
         canvas.AddDamage(white);
         canvas.AddDamage(area);
+        // The composed bitmap is the backup but for these two rectangles:
+        // the history and the next restore need look nowhere else.
+        canvas.TakeWritten();
+        ws.BackupStale = white.united(area);
+        ws.Uncommitted |= stale.united(ws.BackupStale);
     } else {
-        canvas.RestoreWhole(backup);
+        RestoreFromBackup(ws);
         if (!ws.state.BlockLifted)
             PaintWhite(canvas, first);
         AndInto(canvas, sel.Rot, r.left(), r.top(), r.width(), r.height());
@@ -293,7 +300,6 @@ bool TurnBlock(Workspace& ws, int degrees)
     const int side = ws.selection.RotSide;
     if (!Canvas::SizeAllowed(side, side))
         return false;
-    RememberBeforeBlockAction(ws);
     ws.state.RotationAngle += degrees;
     RenderRotation(ws);
     CommitRotation(ws);
@@ -308,9 +314,8 @@ void FlipBlock(Workspace& ws, bool horizontal)
     SelectionState& sel = ws.selection;
     if (!sel.FrameVisible)
         return;
-    RememberBeforeBlockAction(ws);
     const QRect r = BlockRect(sel);
-    ws.canvas.RestoreWhole(ws.Img_Copy);
+    RestoreFromBackup(ws);
     PaintWhite(ws.canvas, r);
     sel.IMG_Select = sel.IMG_Select.mirrored(horizontal, !horizontal);
     AndInto(ws.canvas, sel.IMG_Select, r.left(), r.top(), r.width(), r.height());

@@ -62,7 +62,7 @@ void PaintWhite(Canvas& canvas, const QRect& r)
 
 void RestoreWholeCanvas(Workspace& ws)
 {
-    ws.canvas.RestoreRegion(ws.Img_Copy, ws.canvas.Image().rect());
+    RestoreFromBackup(ws);
 }
 
 void SelectRectangle(Workspace& ws)
@@ -97,6 +97,7 @@ void SelectRectangle(Workspace& ws)
                         reinterpret_cast<QRgb*>(picture.scanLine(y - block.top())));
     sel.IMG_Select = picture;
     TakeBackup(ws);
+    HoldBackup(ws);
 
     sel.FrameVisible = true;
     sel.FrameBorder = true;
@@ -154,13 +155,12 @@ void StartBlockDrag(Workspace& ws, float x, float y, bool copyLifted)
     sel.DragWidth = sel.FrameWidth;
     sel.DragHeight = sel.FrameHeight;
     sel.FrameBorder = false;
-    RememberBeforeBlockAction(ws);
     if (!s.BlockLifted) {
         if (!s.CtrlHeld)
             PaintWhite(ws.canvas, BlockRect(sel));
-        ws.Img_Copy = ws.canvas.Image();
+        DivertBackup(ws);
     } else if (s.CtrlHeld && copyLifted) {
-        ws.Img_Copy = ws.canvas.Image();
+        DivertBackup(ws);
     }
     s.BlockDragging = true;
 }
@@ -261,7 +261,6 @@ void DeleteBlock(Workspace& ws)
 {
     SelectionState& sel = ws.selection;
     if (sel.FrameVisible) {
-        RememberBeforeBlockAction(ws);
         if (ws.state.BlockMoved)
             RestoreWholeCanvas(ws);
         else
@@ -283,6 +282,7 @@ void PasteBlock(Workspace& ws, const QImage& picture)
     sel.FrameHeight = static_cast<float>(h);
     ws.state.BlockLifted = true;
     TakeBackup(ws);
+    HoldBackup(ws);
     if (ws.canvas.Width() < w || ws.canvas.Height() < h)
         ws.canvas.Resize(std::max(ws.canvas.Width(), w), std::max(ws.canvas.Height(), h));
     AndInto(ws.canvas, sel.IMG_Select, 0, 0, w, h);

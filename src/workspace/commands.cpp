@@ -38,11 +38,6 @@ void CommandStates::OnCanvasPress()
     SetRotationEnabled(false);
 }
 
-void CommandStates::OnDragCommitted()
-{
-    Set(Command::Undo, true);
-}
-
 void CommandStates::OnRectangleSelected()
 {
     SetSelectionCommands(true);
@@ -57,7 +52,6 @@ void CommandStates::OnToolChosen()
 
 void CommandStates::OnDelete()
 {
-    Set(Command::Undo, true);
     SetSelectionCommands(false);
     SetRotationEnabled(false);
 }
@@ -70,7 +64,6 @@ void CommandStates::OnCopy()
 // A pasted block is turned and flipped like a selected one.
 void CommandStates::OnPaste()
 {
-    Set(Command::Undo, true);
     SetSelectionCommands(true);
     SetRotationEnabled(true);
 }
@@ -81,16 +74,10 @@ void CommandStates::OnPictureReplaced()
     SetRotationEnabled(false);
 }
 
-void CommandStates::OnUndo()
+void CommandStates::OnHistory(bool canUndo, bool canRedo)
 {
-    Set(Command::Undo, false);
-    Set(Command::Redo, true);
-}
-
-void CommandStates::OnRedo()
-{
-    Set(Command::Undo, true);
-    Set(Command::Redo, false);
+    Set(Command::Undo, canUndo);
+    Set(Command::Redo, canRedo);
 }
 
 void CommandStates::OnClipboardWatch(bool pictureOnClipboard)

@@ -67,15 +67,14 @@ class CommandStates
 
     void OnStartup();
     void OnCanvasPress();       // any tool but the text tool: the selection ends
-    void OnDragCommitted();     // release of a drag with a tool number above 1
     void OnRectangleSelected(); // release of tool 1
     void OnToolChosen();
     void OnDelete(); // also Cut, which copies and then deletes
     void OnCopy();
     void OnPaste();
     void OnPictureReplaced(); // New image and Open: the selection ends
-    void OnUndo();
-    void OnRedo();
+    // Undo and Redo are enabled exactly while the history has a step to take back or bring back.
+    void OnHistory(bool canUndo, bool canRedo);
     void OnClipboardWatch(bool pictureOnClipboard);
     void OnPaletteShown(int palette);
     void SetRotationEnabled(bool on);

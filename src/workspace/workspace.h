@@ -36,11 +36,14 @@ struct Workspace
 {
     DrawingState state;
     Canvas canvas;
-    QImage Img_Copy;                // the canvas backup: what previews and block moves redraw from
-    QImage UndoPicture;             // what Undo brings back: the canvas before the latest change
-    QImage UndoSnapshot;            // the canvas the latest Undo replaced: what Redo brings back
-    bool UndoEndsSelection = false; // the latest change was an action on the selected block
-    bool WritesUndoFile = true;     // a replay leaves the user's undo file alone
+    // The canvas backup: a bitmap of its own that previews, block moves and
+    // the text window redraw from (see workspace/backup.h).
+    QImage Img_Copy;
+    QRect BackupStale;       // where the canvas may differ from the backup
+    QRect Uncommitted;       // where the canvas may differ from the last history step
+    bool BackupHeld = false; // a selected or pasted block redraws from the backup
+    QRect BackupPatchRect;   // the last step's pixels where a held backup departs from them
+    QImage BackupPatch;
     Picker picker;
     CommandStates commands;
     SelectionState selection;
@@ -62,7 +65,11 @@ struct Workspace
     int fillStyleButton = 2;      // transparent
     Colour sampleColour = kBlack; // the colour palette's "当前" sample
 
-    Workspace() { state.PenWidth = 1; }
+    Workspace()
+    {
+        state.PenWidth = 1;
+        Img_Copy = canvas.Image().copy();
+    }
 };
 
 } // namespace lanqing
