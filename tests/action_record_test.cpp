@@ -153,6 +153,10 @@ TEST(ActionRecord, SnapshotsGiveTheStateThatLaterActionsDrawFrom)
     BatchRunner runner;
     Editor& e = runner.editor();
     e.ChooseLineStyle(5);
+    // The text window starts at the font dialog's size, then takes another.
+    CanvasFont font = e.ws().canvas.Font;
+    font.Size = 20;
+    e.ChooseFont(font, 0x00C00000);
     e.ChooseTool(kTextTool);
     e.Press(MouseButton::Left, 20, 20);
     e.TextSize(QStringLiteral("14"));
@@ -189,7 +193,17 @@ TEST(ActionRecord, SnapshotsGiveTheStateThatLaterActionsDrawFrom)
         x->PutOnClipboard(p);
         x->Paste();
         x->Delete();
+        // A window made afresh starts at the font dialog's size.
+        x->ChooseTool(kTextTool);
+        x->Press(MouseButton::Left, 300, 60);
+        x->TextCancel();
+        x->ChooseTool(7);
+        x->ChooseTool(kTextTool);
+        x->Press(MouseButton::Left, 300, 60);
+        x->TextEntry(QStringLiteral("Ek"));
+        x->TextOk();
     }
+    EXPECT_EQ(e.ws().canvas.Font.Size, 20);
     EXPECT_TRUE(SamePixels(copy.editor().CanvasImage(), e.CanvasImage()));
 }
 

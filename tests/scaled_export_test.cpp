@@ -295,7 +295,7 @@ TEST(ScaledExport, RandomSessionsExportTheCanvas)
 }
 
 // The save dialog's filters: each PNG filter gives a PNG of its scale, and
-// a bare name gets ".png"; the bitmap filter keeps the name as typed.
+// a bare name gets the suffix of the filter chosen.
 TEST(ScaledExport, SaveDialogFiltersChooseTheScale)
 {
     const QStringList filters = DialogFilters(kSaveDialogFilters);
@@ -309,7 +309,7 @@ TEST(ScaledExport, SaveDialogFiltersChooseTheScale)
         const SaveTarget t = SaveTargetFor(QStringLiteral("/tmp/figure"), filters[i]);
         EXPECT_EQ(t.format, scales[i] ? PictureFormat::Png : PictureFormat::Bmp) << i;
         EXPECT_EQ(t.scale, std::max(scales[i], 1)) << i;
-        EXPECT_EQ(t.path,
-                  scales[i] ? QStringLiteral("/tmp/figure.png") : QStringLiteral("/tmp/figure"));
+        EXPECT_EQ(t.path, scales[i] ? QStringLiteral("/tmp/figure.png")
+                                    : QStringLiteral("/tmp/figure.bmp"));
     }
 }

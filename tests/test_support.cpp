@@ -56,6 +56,8 @@ int main(int argc, char** argv)
     // stays out of the user's.
     QTemporaryDir cache, config, state;
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    // So does what it keeps between runs (dialog folders and filters, the
+    // window's place) and its recovery files.
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication app(argc, argv);

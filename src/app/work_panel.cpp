@@ -27,6 +27,8 @@ const QColor kDarkGreen(0x00, 0x80, 0x00);
 constexpr int kBorderTop = 5;
 // The zoom label ends just before the captions "△X:" and "△Y:".
 constexpr int kZoomRight = 556;
+// The canvas size follows the drag extent, where a wider window has room.
+constexpr int kCanvasSizeLeft = 640;
 
 } // namespace
 
@@ -111,6 +113,8 @@ StyleStrip::StyleStrip(Editor& editor, QWidget* parent) : QWidget(parent), edito
     zoom_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     zoom_->setToolTip(QStringLiteral("缩放比例"));
     ShowZoom(kActualSize);
+    canvasSize_ = AddLabel(QString(), kCanvasSizeLeft, 18, false, 120);
+    canvasSize_->setObjectName(QStringLiteral("CanvasSizeLb"));
 
     QWidget* lstay = AddBar("LStay", 58, 6);
     for (int i = 1; i <= 6; ++i) {
@@ -186,6 +190,8 @@ void StyleStrip::Sync()
         fillButtons_[i]->setChecked(i == ws.fillStyleButton);
     dx_->setText(ws.DxLabel);
     dy_->setText(ws.DyLabel);
+    const QSize size = editor_.CanvasImage().size();
+    canvasSize_->setText(QStringLiteral("画布：%1 × %2").arg(size.width()).arg(size.height()));
 }
 
 WorkPanel::WorkPanel(Editor& editor, QWidget* parent) : QWidget(parent)

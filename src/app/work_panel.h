@@ -48,7 +48,7 @@ class PaletteBar : public QFrame
 };
 
 // The style strip along the bottom of the window: the line-style bar, the
-// fill-style bar, the drag-extent labels and the view's zoom.
+// fill-style bar, the drag-extent labels, the view's zoom and the canvas size.
 class StyleStrip : public QWidget
 {
     Q_OBJECT
@@ -77,6 +77,7 @@ class StyleStrip : public QWidget
     QLabel* dx_ = nullptr;
     QLabel* dy_ = nullptr;
     QLabel* zoom_ = nullptr;
+    QLabel* canvasSize_ = nullptr;
 };
 
 // The area under the command bar: the palette frame on top, the canvas

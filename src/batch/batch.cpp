@@ -57,6 +57,14 @@ std::optional<QString> ScriptedQuestions::AskSaveFileName()
     return TakeName(saveNames_, &problem_, "save");
 }
 
+std::optional<SaveTarget> ScriptedQuestions::AskSaveTarget()
+{
+    const std::optional<QString> name = AskSaveFileName();
+    if (!name)
+        return std::nullopt;
+    return SaveTargetFor(*name, DialogFilters(kSaveDialogFilter).front());
+}
+
 BatchRunner::BatchRunner(bool replay) : editor_(&questions_)
 {
     editor_.SetRecording(!replay);

@@ -14,30 +14,47 @@ class UserQuestions;
 
 inline const QString kCaptionPrefix = QStringLiteral("※岚青※～～");
 
+// The answer to the save question asked before the picture is replaced.
 enum class NewImageOutcome
 {
-    Unchanged, // nothing to save: the canvas stays as it is
-    Saved,     // answered Yes and saved; the drawing stays on the canvas
+    Unchanged, // nothing to save: no question
+    Saved,     // answered Yes, and saved
+    Discarded, // answered No
     NotSaved,  // answered Yes, but the dialog was cancelled or the write failed
-    Discarded, // answered No: the canvas is white
     Cancelled, // the question was dismissed
 };
 
-// New image, Open and Save as the menus run them, asking through `questions`
-// (no questions: the save question is answered No and no dialog yields a
-// file). Failures to read or write are shown through ShowError and change
-// neither the canvas, the caption nor ImageChanged.
+// Whether the picture may be replaced after that answer.
+inline bool MayReplace(NewImageOutcome outcome)
+{
+    return outcome == NewImageOutcome::Unchanged || outcome == NewImageOutcome::Saved ||
+           outcome == NewImageOutcome::Discarded;
+}
+
+// The save question before the picture is replaced, with Yes, No and
+// Cancel; asked only while the picture counts as changed.
+NewImageOutcome AskBeforeReplacing(Workspace& ws, UserQuestions* questions);
+// New image as the menus run it (no questions: the save question is
+// answered No and no dialog yields a file): the question, then the canvas
+// turns white at its size unless the answer keeps the picture. Failures to
+// read or write are shown through ShowError and change neither the canvas,
+// the caption nor ImageChanged.
 NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions);
-// New image, then the open dialog. Stops when the user asked to save and
-// nothing was saved, so that the picture to keep is not replaced.
-// `outcome` receives that of the New image step, `loaded` the picture opened.
+// Open: the save question, then the open dialog (or `path`, a file chosen
+// already, as a dropped one), then the picture replaces the canvas. Nothing
+// changes unless a picture is actually opened. `outcome` receives the
+// question's, `loaded` the picture opened.
 bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome = nullptr,
-               QImage* loaded = nullptr);
+               QImage* loaded = nullptr, const QString& path = QString());
 // Writes a PNG drawn `scale` times finer to `path`; false with the reason.
 using ScaledSaver = std::function<bool(const QString& path, int scale, QString* error)>;
-// A finer PNG chosen in the dialog goes through `saveScaled` and leaves the
-// caption as it was: it is an export, not the picture's file.
+// Save: to the file last saved or opened when its format is one the
+// program writes, without a dialog; otherwise as SaveImageAs.
 bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled = {});
+// Save as: always through the dialog. A finer PNG chosen there goes
+// through `saveScaled` and leaves the caption and the picture's file as
+// they were: it is an export.
+bool SaveImageAs(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled = {});
 // The same without dialogs; `error` names the file and the reason.
 bool OpenPictureFile(Workspace& ws, const QString& path, QString* error, QImage* loaded = nullptr);
 // What opening does with the picture once it is read: the canvas grows to

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -339,10 +340,14 @@ SaveTarget SaveTargetFor(const QString& name, const QString& filter)
     const int scale = filter == DialogFilters(kPngFilter).front() ? 1
                       : scaled.contains(filter)                   ? int(scaled.indexOf(filter)) + 2
                                                                   : 0;
-    if (scale == 0)
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix.compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0)
         return {name, PictureFormat::Bmp};
-    const bool bare = QFileInfo(name).suffix().isEmpty();
-    return {bare ? name + QStringLiteral(".png") : name, PictureFormat::Png, scale};
+    if (suffix.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0)
+        return {name, PictureFormat::Png, std::max(scale, 1)};
+    if (scale == 0)
+        return {name + QStringLiteral(".bmp"), PictureFormat::Bmp};
+    return {name + QStringLiteral(".png"), PictureFormat::Png, scale};
 }
 
 } // namespace lanqing

@@ -10,16 +10,19 @@ namespace lanqing {
 
 // The file dialogs. Filters are description|pattern pairs separated by bars.
 inline const QString kOpenDialogTitle = QStringLiteral("打开");
-inline const QString kOpenDialogFilter =
-    QStringLiteral("位图图像 (*.bmp)|*.bmp|Jpeg图像(*.jpg)|*.jpg|ICO图标(*.ico)|*.ico|"
-                   "WMF图像(*.wmf)|*.wmf|");
+inline const QString kOpenDialogFilter = QStringLiteral(
+    "位图图像 (*.bmp)|*.bmp|Jpeg图像(*.jpg *.jpeg)|*.jpg *.jpeg|ICO图标(*.ico)|*.ico|"
+    "WMF图像(*.wmf)|*.wmf|");
 inline const QString kSaveDialogTitle = QStringLiteral("“岚青”图像保存为：");
 inline const QString kSaveDialogFilter = QStringLiteral("位图文件 (*.bmp)|*.bmp");
-// The dialogs as shown: the pictures documents use come after the bitmap
-// filters, which stay first and chosen at the start.
+// The dialogs as shown: every picture the program reads first, then each
+// format; the pictures documents use come after the bitmap filters.
 inline const QString kPngFilter = QStringLiteral("PNG图像 (*.png)|*.png");
+inline const QString kAllPicturesFilter =
+    QStringLiteral("所有图片 (*.bmp *.jpg *.jpeg *.ico *.wmf *.png *.gif)|"
+                   "*.bmp *.jpg *.jpeg *.ico *.wmf *.png *.gif|");
 inline const QString kOpenDialogFilters =
-    kOpenDialogFilter + kPngFilter + QStringLiteral("|GIF图像 (*.gif)|*.gif|");
+    kAllPicturesFilter + kOpenDialogFilter + kPngFilter + QStringLiteral("|GIF图像 (*.gif)|*.gif|");
 // PNG exports drawn 2, 3 and 4 times finer, for print.
 inline const QString kScaledPngFilters =
     QStringLiteral("PNG图像，2倍 (*.png)|*.png|PNG图像，3倍 (*.png)|*.png|"
@@ -66,9 +69,10 @@ QString WriteFailure(const QString& path, int failure);
 // PNG for a name ending in ".png" (any case), BMP otherwise.
 PictureFormat FormatForName(const QString& path);
 // A name chosen in the save dialog under the filter `filter` (as the dialog
-// shows it): with the PNG filter a name without an extension gets ".png" and
-// the file is PNG; with the bitmap filter the name stays exactly as given and
-// the file is a bitmap. The finer PNG filters give PNG files of their scale.
+// shows it). A name ending in ".png" or ".bmp" decides the format itself
+// (a finer PNG filter keeps its scale for a ".png" name); any other name
+// gets the suffix of the filter and its format: ".bmp" for the bitmap
+// filter, ".png" for the PNG filters, which give PNG files of their scale.
 SaveTarget SaveTargetFor(const QString& name, const QString& filter);
 
 } // namespace lanqing

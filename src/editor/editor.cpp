@@ -162,8 +162,14 @@ void Editor::Release(MouseButton button, float x, float y)
     const bool drawing = ws_.state.IsDrawing && ws_.state.CurrentTool >= 1;
     if (drawing)
         Note(At("release", x, y));
+    const bool menu = button == MouseButton::Right && !ws_.state.IsDrawing;
     CanvasRelease(ws_, button, x, y);
     Flush();
+    if (menu && clipboard_->HasPicture()) {
+        // The menu's Paste may not have seen the clipboard's picture yet.
+        WatchClipboard();
+        emit canvasMenuRequested(x, y);
+    }
 }
 
 void Editor::Drag(Pt from, Pt to)
@@ -262,7 +268,7 @@ void Editor::TextEntry(const QString& entry)
 
 void Editor::TextSymbol(int index)
 {
-    if (ws_.text.Window == TextWindowState::Shown && index >= 0 && index < 45)
+    if (ws_.text.Window == TextWindowState::Shown && index >= 0 && index < kTextSymbolCount)
         Note(QStringLiteral("text-symbol %1").arg(index));
     TextSymbolClicked(ws_, index);
     Flush();
@@ -317,51 +323,65 @@ bool Editor::Redo()
 bool Editor::NewImage()
 {
     const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_);
-    if (outcome == NewImageOutcome::Discarded) {
+    const bool cleared = MayReplace(outcome);
+    if (cleared) {
+        // The replay clears too, whether or not its picture counts as changed
+        // (a save is not in the record): the answer is there if it asks.
         Note(QStringLiteral("answer no"));
         Note(QStringLiteral("new"));
         CommitAsOpened();
-    } else if (outcome == NewImageOutcome::Saved) {
-        history_.MarkSaved(ws_);
     }
     Flush();
-    return outcome == NewImageOutcome::Discarded;
+    return cleared;
 }
 
 bool Editor::Open()
 {
+    return OpenChosenFile(QString());
+}
+
+// The picture opened covers the whole canvas: the drawing replaced and the
+// opened picture are one step, as a replay of the picture line gives.
+bool Editor::OpenChosenFile(const QString& path)
+{
     NewImageOutcome outcome = NewImageOutcome::Unchanged;
     QImage loaded;
-    const bool done = OpenImage(ws_, questions_, &outcome, &loaded);
-    // The picture opened covers the whole canvas: the discarded drawing and
-    // the opened picture are one step, as a replay of the picture line gives.
+    const bool done = OpenImage(ws_, questions_, &outcome, &loaded, path);
     if (done) {
         ++actions_;
         if (recording_)
             record_.AddPicture(QStringLiteral("picture"), loaded);
-    } else if (outcome == NewImageOutcome::Discarded) {
-        Note(QStringLiteral("answer no"));
-        Note(QStringLiteral("new"));
-    }
-    if (done || outcome == NewImageOutcome::Discarded)
         CommitAsOpened();
-    else if (outcome == NewImageOutcome::Saved)
+    } else if (outcome == NewImageOutcome::Saved) {
         history_.MarkSaved(ws_);
+    }
     Flush();
     return done;
 }
 
 bool Editor::SaveImage()
 {
+    return SaveWith(false);
+}
+
+bool Editor::SaveImageAs()
+{
+    return SaveWith(true);
+}
+
+// A picture saved is unchanged; a cancelled or failed save, and an export,
+// leave the mark as it was.
+bool Editor::SaveWith(bool asking)
+{
     const bool changedBefore = ws_.state.ImageChanged;
     bool exported = false;
-    const bool done = lanqing::SaveImage(
-        ws_, questions_, [this, &exported](const QString& path, int scale, QString* error) {
-            exported = true;
-            return SaveScaled(path, scale, error);
-        });
-    // A picture saved is unchanged; a cancelled or failed save, and an
-    // export, leave the mark as it was.
+    const ScaledSaver saveScaled = [this, &exported](const QString& path, int scale,
+                                                     QString* error) {
+        exported = true;
+        return SaveScaled(path, scale, error);
+    };
+    const bool done = asking ? lanqing::SaveImageAs(ws_, questions_, saveScaled)
+                             : lanqing::SaveImage(ws_, questions_, saveScaled);
     if (done && !exported)
         history_.MarkSaved(ws_);
     else
@@ -500,19 +520,21 @@ void Editor::KeyUp(Key key)
     Flush(nudge);
 }
 
+// Without a block (Ctrl+C on the canvas reaches here while Copy is
+// disabled) the clipboard keeps what it holds.
 void Editor::Copy()
 {
     Note(QStringLiteral("copy"));
-    CopyBlock(ws_, *clipboard_);
-    lastCopy_ = CopiedBlock(ws_);
+    if (CopyBlock(ws_, *clipboard_))
+        lastCopy_ = CopiedBlock(ws_);
     Flush();
 }
 
 void Editor::Cut()
 {
     Note(QStringLiteral("cut"));
-    CopyBlock(ws_, *clipboard_);
-    lastCopy_ = CopiedBlock(ws_);
+    if (CopyBlock(ws_, *clipboard_))
+        lastCopy_ = CopiedBlock(ws_);
     DeleteBlock(ws_);
     Flush();
 }
@@ -595,9 +617,6 @@ void Editor::FlipVertical()
     Flush();
 }
 
-// New image leaves the turn commands and the block's source as they were, so
-// a turn can put a block back onto a fresh canvas: that is a change of the
-// picture, which New image, Open and closing must then offer to save.
 bool Editor::Turn(int degrees)
 {
     const bool turned = TurnBlock(ws_, degrees);

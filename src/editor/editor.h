@@ -94,11 +94,17 @@ class Editor : public QObject
     // the operation did its work; `error` receives the reason of a failure.
     // Undo and Redo do nothing while their command is disabled. NewImage
     // returns true when it cleared the canvas, Open when it loaded a picture.
+    // SaveImage writes the picture's own file again when it has one the
+    // program writes, SaveImageAs always asks.
     bool Undo();
     bool Redo();
     bool NewImage();
     bool Open();
+    // Open with the file chosen already (a file dropped on the window): the
+    // save question first, then the picture, without the open dialog.
+    bool OpenChosenFile(const QString& path);
     bool SaveImage();
+    bool SaveImageAs();
     bool OpenFile(const QString& path, QString* error = nullptr);
     // Open with the picture at hand instead of a file.
     bool OpenPicture(const QImage& picture, QString* error = nullptr);
@@ -158,6 +164,9 @@ class Editor : public QObject
     void canvasChanged(QRect area);
     void stateChanged();
     void popupMenuRequested(float x, float y);
+    // A right-click on the canvas outside a block while the clipboard holds
+    // a picture: the canvas menu offers Paste.
+    void canvasMenuRequested(float x, float y);
 
   private:
     void Flush(bool nudge = false);
@@ -166,6 +175,8 @@ class Editor : public QObject
     void CommitStep(bool nudge = false, bool always = false);
     // After New image or Open: a step of its own, the state last opened.
     void CommitAsOpened();
+    // Save (the picture's own file when it has one) or Save as (`asking`).
+    bool SaveWith(bool asking);
     void Note(const QString& line);
     // Starts the record afresh from a snapshot when it has grown past its
     // size, or when `always`, if a snapshot can give the present state exactly.

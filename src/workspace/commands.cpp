@@ -63,9 +63,17 @@ void CommandStates::OnCopy()
     Set(Command::Paste, true);
 }
 
+// A pasted block is turned and flipped like a selected one.
 void CommandStates::OnPaste()
 {
     SetSelectionCommands(true);
+    SetRotationEnabled(true);
+}
+
+void CommandStates::OnPictureReplaced()
+{
+    SetSelectionCommands(false);
+    SetRotationEnabled(false);
 }
 
 void CommandStates::OnHistory(bool canUndo, bool canRedo)

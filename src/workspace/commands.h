@@ -12,6 +12,7 @@ enum class Command : std::size_t
     New,
     Open,
     Save,
+    SaveAs,
     Exit,
     Undo,
     Redo,
@@ -35,6 +36,7 @@ enum class Command : std::size_t
     Hatch,
     Font,
     ForeColor,
+    CanvasSize,
     DesktopShortcut,
     Palette0,
     Palette1,
@@ -82,6 +84,7 @@ class CommandStates
     void OnDelete(); // also Cut, which copies and then deletes
     void OnCopy();
     void OnPaste();
+    void OnPictureReplaced(); // New image and Open: the selection ends
     // Undo and Redo are enabled exactly while the history has a step to take back or bring back.
     void OnHistory(bool canUndo, bool canRedo);
     void OnClipboardWatch(bool pictureOnClipboard);
