@@ -29,7 +29,7 @@ QByteArray Read(const QString& path)
     return f.readAll();
 }
 
-void Run(BatchRunner& r, const QString& script)
+void Execute(BatchRunner& r, const QString& script)
 {
     QString error;
     ASSERT_TRUE(r.RunScript(script, QStringLiteral("test"), &error)) << error.toStdString();
@@ -65,14 +65,14 @@ TEST(DrawingFiles, SaveAndOpenGiveThePictureWithItsHistory)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("worksheet.lqs"));
     BatchRunner drawn;
-    Run(drawn, kDrawing + QStringLiteral("save-drawing %1\n").arg(file));
+    Execute(drawn, kDrawing + QStringLiteral("save-drawing %1\n").arg(file));
     const Editor& before = drawn.editor();
     EXPECT_FALSE(before.ws().state.ImageChanged) << "the drawing counts as saved";
     EXPECT_EQ(before.ws().caption, QStringLiteral("※岚青※～～") + file);
     ASSERT_TRUE(Read(file).startsWith(kDrawingScriptMagic));
 
     BatchRunner opened;
-    Run(opened, QStringLiteral("tool 9\ndrag 5 5 50 50\nopen %1\n").arg(file));
+    Execute(opened, QStringLiteral("tool 9\ndrag 5 5 50 50\nopen %1\n").arg(file));
     Editor& e = opened.editor();
     EXPECT_TRUE(SamePixels(e.CanvasImage(), before.CanvasImage()));
     EXPECT_EQ(e.ws().caption, QStringLiteral("※岚青※～～") + file);
@@ -97,10 +97,10 @@ TEST(DrawingFiles, SaveAndOpenGiveThePictureWithItsHistory)
     EXPECT_FALSE(e.ws().state.ImageChanged) << "back at the state opened";
 
     // The record goes on from the file: what follows replays exactly too.
-    Run(opened, QStringLiteral("tool 12\ndrag 200 100 260 180\nsave-script %1\n")
-                    .arg(dir.filePath(QStringLiteral("after.txt"))));
+    Execute(opened, QStringLiteral("tool 12\ndrag 200 100 260 180\nsave-script %1\n")
+                        .arg(dir.filePath(QStringLiteral("after.txt"))));
     BatchRunner replay;
-    Run(replay, QString::fromUtf8(Read(dir.filePath(QStringLiteral("after.txt")))));
+    Execute(replay, QString::fromUtf8(Read(dir.filePath(QStringLiteral("after.txt")))));
     EXPECT_TRUE(SamePixels(replay.editor().CanvasImage(), e.CanvasImage()));
 }
 
@@ -111,19 +111,19 @@ TEST(DrawingFiles, OpenKnowsADrawingByItsContentNotItsName)
     BatchRunner drawn;
     const QString asPicture = dir.filePath(QStringLiteral("looks-like.png"));
     const QString picture = dir.filePath(QStringLiteral("really-a-picture.lqs"));
-    Run(drawn, QStringLiteral("tool 7\ndrag 10 10 100 80\nsave-drawing %1\nsave %2.png\n")
-                   .arg(asPicture, picture));
+    Execute(drawn, QStringLiteral("tool 7\ndrag 10 10 100 80\nsave-drawing %1\nsave %2.png\n")
+                       .arg(asPicture, picture));
     QFile::rename(picture + QStringLiteral(".png"), picture);
     EXPECT_TRUE(IsDrawingFile(asPicture));
     EXPECT_FALSE(IsDrawingFile(picture));
 
     BatchRunner r;
-    Run(r, QStringLiteral("open %1\n").arg(asPicture));
+    Execute(r, QStringLiteral("open %1\n").arg(asPicture));
     EXPECT_TRUE(SamePixels(r.editor().CanvasImage(), drawn.editor().CanvasImage()));
     EXPECT_EQ(r.editor().History().Position(), 1u) << "the drawing's own step";
-    Run(r, QStringLiteral("open %1\n").arg(picture));
+    Execute(r, QStringLiteral("drag 150 20 200 90\nanswer no\nopen %1\n").arg(picture));
     EXPECT_TRUE(SamePixels(r.editor().CanvasImage(), drawn.editor().CanvasImage()));
-    EXPECT_EQ(r.editor().History().Position(), 2u) << "a picture opened is one step more";
+    EXPECT_EQ(r.editor().History().Position(), 3u) << "a picture opened is one step more";
 }
 
 // A drawing file that cannot be played names its line and reason, and the
@@ -143,10 +143,10 @@ TEST(DrawingFiles, AFileThatFailsLeavesTheEditorAsItWas)
         {"picture data:image/png;base64,AAAA\n", ":2: picture:"},
     };
     for (const Case& c : kCases) {
-        const QString file = Write(dir, QStringLiteral("bad.lqs"),
-                                   QByteArray(kDrawingScriptMagic) + "\n" + c.lines);
+        const QString file =
+            Write(dir, QStringLiteral("bad.lqs"), QByteArray(kDrawingScriptMagic) + "\n" + c.lines);
         BatchRunner r;
-        Run(r, QStringLiteral("tool 9\ndrag 5 5 50 50\n"));
+        Execute(r, QStringLiteral("tool 9\ndrag 5 5 50 50\n"));
         Editor& e = r.editor();
         const QImage canvas = e.CanvasImage().copy();
         const qint64 entries = e.Record().Count();
@@ -168,8 +168,8 @@ TEST(DrawingFiles, MayNeitherReadNorWriteOtherFiles)
     QTemporaryDir dir;
     const QString victim = Write(dir, QStringLiteral("victim.png"), "keep me");
     BatchRunner source;
-    Run(source, QStringLiteral("tool 7\ndrag 1 1 30 30\nsave %1\n")
-                    .arg(dir.filePath(QStringLiteral("picture.bmp"))));
+    Execute(source, QStringLiteral("tool 7\ndrag 1 1 30 30\nsave %1\n")
+                        .arg(dir.filePath(QStringLiteral("picture.bmp"))));
     const QStringList kLines = {
         QStringLiteral("save %1").arg(victim),
         QStringLiteral("save-script %1").arg(victim),
@@ -195,7 +195,7 @@ TEST(DrawingFiles, MayNeitherReadNorWriteOtherFiles)
     }
     // The same lines run as a script of one's own.
     BatchRunner own;
-    Run(own, QStringLiteral("open %1\n").arg(dir.filePath(QStringLiteral("picture.bmp"))));
+    Execute(own, QStringLiteral("open %1\n").arg(dir.filePath(QStringLiteral("picture.bmp"))));
 }
 
 // The save dialog's drawing filter writes the record; a bare name gets
@@ -209,7 +209,10 @@ TEST(DrawingFiles, TheSaveDialogsDrawingFilterWritesTheDrawing)
     EXPECT_EQ(bare.path, QStringLiteral("/d/sheet.lqs"));
     EXPECT_EQ(bare.format, PictureFormat::Drawing);
     EXPECT_EQ(SaveTargetFor(QStringLiteral("/d/sheet.txt"), filters.back()).path,
-              QStringLiteral("/d/sheet.txt"));
+              QStringLiteral("/d/sheet.txt.lqs"));
+    const SaveTarget named = SaveTargetFor(QStringLiteral("/d/Sheet.LQS"), filters.front());
+    EXPECT_EQ(named.path, QStringLiteral("/d/Sheet.LQS")) << "the name's own suffix decides";
+    EXPECT_EQ(named.format, PictureFormat::Drawing);
 
     struct DrawingChoice : UserQuestions
     {
@@ -227,7 +230,7 @@ TEST(DrawingFiles, TheSaveDialogsDrawingFilterWritesTheDrawing)
     QTemporaryDir dir;
     questions.name = dir.filePath(QStringLiteral("sheet"));
     BatchRunner r;
-    Run(r, QStringLiteral("tool 7\ndrag 10 10 100 80\n"));
+    Execute(r, QStringLiteral("tool 7\ndrag 10 10 100 80\n"));
     Editor& e = r.editor();
     e.SetQuestions(&questions);
     ASSERT_TRUE(e.SaveImage());
@@ -236,13 +239,16 @@ TEST(DrawingFiles, TheSaveDialogsDrawingFilterWritesTheDrawing)
     const QString file = questions.name + QStringLiteral(".lqs");
     EXPECT_EQ(Read(file), e.Record().ScriptText().toUtf8());
 
-    // The close question's Yes and the open dialog take the drawing too.
-    Run(r, QStringLiteral("tool 9\ndrag 120 20 300 150\n"));
-    const QImage twoFigures = e.CanvasImage().copy();
-    EXPECT_TRUE(e.CloseRequest());
-    EXPECT_FALSE(e.ws().state.ImageChanged);
-    Run(r, QStringLiteral("tool 9\ndrag 300 10 400 100\n"));
+    // Save writes the drawing file again, and the save question before Open
+    // does too; the open dialog takes the drawing back.
+    Execute(r, QStringLiteral("tool 9\ndrag 120 20 300 150\n"));
+    ASSERT_TRUE(e.SaveImage());
+    EXPECT_EQ(Read(file), e.Record().ScriptText().toUtf8());
+    Execute(r, QStringLiteral("tool 9\ndrag 300 10 400 100\n"));
+    const QImage threeFigures = e.CanvasImage().copy();
     ASSERT_TRUE(e.Open()) << questions.errors.join(u'\n').toStdString();
-    EXPECT_TRUE(SamePixels(e.CanvasImage(), twoFigures));
-    EXPECT_EQ(e.History().Position(), 2u);
+    EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(SamePixels(e.CanvasImage(), threeFigures));
+    EXPECT_EQ(e.History().Position(), 3u);
+    EXPECT_FALSE(e.ws().state.ImageChanged);
 }

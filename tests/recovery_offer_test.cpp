@@ -28,7 +28,7 @@ using namespace lanqing::test;
 
 namespace {
 
-void Run(BatchRunner& r, const QString& lines)
+void Execute(BatchRunner& r, const QString& lines)
 {
     QString error;
     ASSERT_TRUE(r.RunScript(lines, QStringLiteral("test"), &error)) << error.toStdString();
@@ -71,11 +71,11 @@ void SetTime(const QString& path, const QDateTime& when)
     ::utime(QFile::encodeName(path).constData(), &times);
 }
 
-Left Leave(const QString& folder, const QString& name, const QString& lines,
-           const QDateTime& when, const QByteArray& tail = {})
+Left Leave(const QString& folder, const QString& name, const QString& lines, const QDateTime& when,
+           const QByteArray& tail = {})
 {
     BatchRunner r;
-    Run(r, lines);
+    Execute(r, lines);
     QDir().mkpath(folder);
     Left left{r.editor().CanvasImage().copy(), r.editor().History().Position(),
               QDir(folder).filePath(name)};
@@ -146,7 +146,7 @@ TEST_F(OfferTest, KeepsTheFileWhenTheAnswerIsNotGiven)
     EXPECT_EQ(answers.asked.size(), 1u);
     EXPECT_TRUE(QFile::exists(left.path));
 
-    Run(runner, QStringLiteral("tool 7\ndrag 300 10 400 100\n"));
+    Execute(runner, QStringLiteral("tool 7\ndrag 300 10 400 100\n"));
     const QImage mine = editor.CanvasImage().copy();
     answers.recover = {RecoveryAnswer::Recover};
     answers.save = Answer::Cancel;
@@ -176,10 +176,16 @@ TEST_F(OfferTest, SetsAsideWhatItCannotRecover)
         const char* said;
     };
     const Case kCases[] = {
-        {"picture.lqs", QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(100, 'x'), {}, false,
+        {"picture.lqs",
+         QByteArray("\x89PNG\r\n\x1A\n", 8) + QByteArray(100, 'x'),
+         {},
+         false,
          "不是岚青的图稿"},
         {"empty.lqs", QByteArray(), QByteArray(), false, "不是岚青的图稿"},
-        {"broken.lqs", QByteArray(kDrawingScriptMagic) + "\ntool 7\ndrag 1 1 9 9\n", {}, false,
+        {"broken.lqs",
+         QByteArray(kDrawingScriptMagic) + "\ntool 7\ndrag 1 1 9 9\n",
+         {},
+         false,
          "不完整"},
         {"damaged.lqs", {}, "drag 1 2\n# kept 2026-12-08T16:40:00.000\n", true, "已损坏"},
         {"cut.lqs", {}, "tool 9\ndrag 120 20 2", true, "末尾不完整"},
@@ -211,7 +217,7 @@ TEST_F(OfferTest, SetsAsideWhatItCannotRecover)
         EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bad"))) << c.name;
         const bool cut = QByteArray(c.name) == "cut.lqs";
         EXPECT_TRUE(SamePixels(editor.CanvasImage(), cut ? wholePart : before)) << c.name;
-        Run(runner, QStringLiteral("answer no\nnew\n"));
+        Execute(runner, QStringLiteral("answer no\nnew\n"));
     }
     EXPECT_TRUE(DrawingsLeftIn(folder).empty()) << "none offered again";
 }
@@ -230,7 +236,8 @@ TEST_F(OfferTest, AHugeFileIsSetAsideUnread)
     Offer();
     EXPECT_TRUE(answers.asked.empty());
     ASSERT_EQ(answers.errors.size(), 1);
-    EXPECT_TRUE(answers.errors[0].contains(QStringLiteral("太大"))) << answers.errors[0].toStdString();
+    EXPECT_TRUE(answers.errors[0].contains(QStringLiteral("太大")))
+        << answers.errors[0].toStdString();
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".bad")));
 }
 
@@ -240,7 +247,7 @@ TEST(WindowRecovery, TheWindowAsksAtStartAndTakesTheDrawingBack)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("recovery"));
     const Left left = Leave(folder, QStringLiteral("drawing-1.lqs"),
-                            QStringLiteral("tool 25\ndrag 10 10 200 150\n"), kTuesday);
+                            QStringLiteral("tool 7\ndrag 10 10 200 150\n"), kTuesday);
     Answers answers;
     answers.recover = {RecoveryAnswer::Recover};
     MemoryClipboard clipboard;
@@ -249,7 +256,7 @@ TEST(WindowRecovery, TheWindowAsksAtStartAndTakesTheDrawingBack)
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(answers.asked[0], kTuesday);
     EXPECT_TRUE(SamePixels(window.editor().CanvasImage(), left.canvas));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("※岚青※～～恢复的图像"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("*※岚青※～～恢复的图像")) << "marked changed";
     EXPECT_TRUE(window.editor().ws().commands.Enabled(Command::Undo));
     ASSERT_NE(window.Journal(), nullptr);
     window.Journal()->Settle();

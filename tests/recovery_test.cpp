@@ -29,7 +29,7 @@ QByteArray Read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Run(BatchRunner& r, const QString& lines)
+void Execute(BatchRunner& r, const QString& lines)
 {
     QString error;
     ASSERT_TRUE(r.RunScript(lines, QStringLiteral("test"), &error)) << error.toStdString();
@@ -78,7 +78,7 @@ struct JournalTest : ::testing::Test
     // The lines, then the time the window's timer gives the journal.
     void Step(const QString& lines)
     {
-        Run(runner, lines);
+        Execute(runner, lines);
         journal->Update();
         journal->Settle();
     }
@@ -185,7 +185,7 @@ TEST_F(JournalTest, OnlyFilesNoWindowHoldsAreOffered)
     BatchRunner other;
     RecoveryJournal otherJournal(other.editor(), folder, &disk);
     Step(QStringLiteral("tool 7\ndrag 10 10 100 80\n"));
-    Run(other, QStringLiteral("tool 9\ndrag 10 10 100 80\n"));
+    Execute(other, QStringLiteral("tool 9\ndrag 10 10 100 80\n"));
     otherJournal.Update();
     otherJournal.Settle();
     ASSERT_EQ(DrawingsIn(folder).size(), 2);

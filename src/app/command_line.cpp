@@ -112,7 +112,7 @@ QString UsageText()
         "  press X Y [BUTTON]    move X Y            release X Y [BUTTON]\n"
         "  drag X1 Y1 X2 Y2      label X Y TEXT      save FILE (.png: PNG, else BMP)\n"
         "  open FILE             undo  redo  new     open-image  save-image\n"
-        "  answer yes|no|cancel  save-as [FILE]      open-as [FILE]\n"
+        "  save-image-as         answer yes|no|cancel  save-as [FILE]  open-as [FILE]\n"
         "  copy  cut  paste  delete  cancel-selection  flip-h  flip-v\n"
         "  cw1 cw30 cw45 cw60 cw90  ccw1 ccw30 ccw45 ccw60 ccw90\n"
         "  key NAME              block-press X Y [BUTTON]  block-move X Y\n"

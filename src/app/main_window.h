@@ -54,6 +54,8 @@ class ImageDraw : public QMainWindow
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BuildPopupMenu();
@@ -75,6 +77,7 @@ class ImageDraw : public QMainWindow
     CommandSet* commands_ = nullptr;
     WorkPanel* work_ = nullptr;
     QMenu* pm_ = nullptr;
+    QMenu* canvasMenu_ = nullptr;
     QTimer* tm_ = nullptr;
     QPointer<PickerWindow> picker_;
     QPointer<TextWindow> textWindow_;

@@ -1,6 +1,7 @@
 #include "app/window_questions.h"
 
 #include "document/files.h"
+#include "platform/settings.h"
 #include "recovery/recovery_file.h"
 
 #include <QCloseEvent>
@@ -9,19 +10,15 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 
 namespace lanqing {
 
 namespace {
 
 const QString kFolderKey = QStringLiteral("dialogs/folder");
-
-QSettings Settings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lanqing"),
-                     QStringLiteral("lanqing"));
-}
+const QString kOpenFilterKey = QStringLiteral("dialogs/openFilter");
+const QString kSaveFilterKey = QStringLiteral("dialogs/saveFilter");
+const QString kGeometryKey = QStringLiteral("window/geometry");
 
 std::optional<QString> Chosen(const QString& path)
 {
@@ -66,6 +63,25 @@ class SaveQuestionBox : public QMessageBox
     bool dismissable_;
 };
 
+// The filter kept under `key` while it is still one of `filters`.
+QString KeptFilter(const QString& key, const QStringList& filters, const QString& first)
+{
+    const QString kept = Settings().value(key).toString();
+    return filters.contains(kept) ? kept : first;
+}
+
+// The dialog's own overwrite check saw the name as typed: a suffix added
+// afterwards names another file, which is replaced only when the user agrees.
+bool MayReplace(QWidget* window, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString text =
+        QStringLiteral("“%1”已经存在。\n要替换它吗？").arg(QFileInfo(path).fileName());
+    return QMessageBox::question(window, kSaveDialogTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 } // namespace
 
 Answer WindowQuestions::AskSaveChanges(bool withCancel)
@@ -84,8 +100,13 @@ Answer WindowQuestions::AskSaveChanges(bool withCancel)
 
 std::optional<QString> WindowQuestions::AskOpenFileName()
 {
-    return Chosen(QFileDialog::getOpenFileName(window_, kOpenDialogTitle, LastFileFolder(),
-                                               DialogFilters(kOpenDialogFilters).join(";;")));
+    QString filter = LastOpenFilter();
+    const std::optional<QString> name =
+        Chosen(QFileDialog::getOpenFileName(window_, kOpenDialogTitle, LastFileFolder(),
+                                            DialogFilters(kOpenDialogFilters).join(";;"), &filter));
+    if (name)
+        Settings().setValue(kOpenFilterKey, filter);
+    return name;
 }
 
 std::optional<QString> WindowQuestions::AskSaveFileName()
@@ -94,15 +115,24 @@ std::optional<QString> WindowQuestions::AskSaveFileName()
     return target ? std::optional<QString>(target->path) : std::nullopt;
 }
 
+// Declining to replace a file whose suffix was added goes back to the
+// dialog, with the name as typed.
 std::optional<SaveTarget> WindowQuestions::AskSaveTarget()
 {
-    QString filter;
-    const std::optional<QString> name =
-        Chosen(QFileDialog::getSaveFileName(window_, kSaveDialogTitle, LastFileFolder(),
-                                            DialogFilters(kSaveDialogFilters).join(";;"), &filter));
-    if (!name)
-        return std::nullopt;
-    return SaveTargetFor(*name, filter);
+    QString start = LastFileFolder();
+    while (true) {
+        QString filter = LastSaveFilter();
+        const std::optional<QString> name = Chosen(
+            QFileDialog::getSaveFileName(window_, kSaveDialogTitle, start,
+                                         DialogFilters(kSaveDialogFilters).join(";;"), &filter));
+        if (!name)
+            return std::nullopt;
+        Settings().setValue(kSaveFilterKey, filter);
+        const SaveTarget target = SaveTargetFor(*name, filter);
+        if (target.path == *name || MayReplace(window_, target.path))
+            return target;
+        start = *name;
+    }
 }
 
 // Only the two answers: Esc and the title-bar close do nothing, for the
@@ -132,6 +162,28 @@ QString LastFileFolder()
 void RememberFileFolder(const QString& chosenFile)
 {
     Settings().setValue(kFolderKey, QFileInfo(chosenFile).absolutePath());
+}
+
+QString LastOpenFilter()
+{
+    const QStringList filters = DialogFilters(kOpenDialogFilters);
+    return KeptFilter(kOpenFilterKey, filters, filters.front());
+}
+
+QString LastSaveFilter()
+{
+    return KeptFilter(kSaveFilterKey, DialogFilters(kSaveDialogFilters),
+                      DialogFilters(kPngFilter).front());
+}
+
+QByteArray SavedWindowGeometry()
+{
+    return Settings().value(kGeometryKey).toByteArray();
+}
+
+void SaveWindowGeometry(const QByteArray& geometry)
+{
+    Settings().setValue(kGeometryKey, geometry);
 }
 
 } // namespace lanqing

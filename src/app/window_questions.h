@@ -28,4 +28,14 @@ class WindowQuestions : public UserQuestions
 QString LastFileFolder();
 void RememberFileFolder(const QString& chosenFile);
 
+// The filter each file dialog starts on: the one chosen last, kept between
+// runs; "所有图片" and "PNG图像" before the first choice.
+QString LastOpenFilter();
+QString LastSaveFilter();
+
+// The main window's size and place, kept between runs; empty before the
+// first close.
+QByteArray SavedWindowGeometry();
+void SaveWindowGeometry(const QByteArray& geometry);
+
 } // namespace lanqing

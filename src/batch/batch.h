@@ -24,6 +24,9 @@ class ScriptedQuestions : public UserQuestions
     Answer AskSaveChanges(bool withCancel) override;
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
+    // The save dialog at its bitmap filter: a name ending in ".png" is
+    // written as PNG, a name without an extension gets ".bmp".
+    std::optional<SaveTarget> AskSaveTarget() override;
     void ShowError(const QString& message) override { problem_ = message; }
     void ShowNote(const QString& message) override { notes_ << message; }
 

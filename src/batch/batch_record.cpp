@@ -2,9 +2,10 @@
 
 #include "document/files.h"
 #include "history/scaled_export.h"
+#include "platform/file_system.h"
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QIODevice>
 
 namespace lanqing {
 
@@ -12,29 +13,37 @@ namespace {
 
 const QString kPngData = QStringLiteral("data:image/png;base64,");
 
-// A picture given inline as PNG data or by its file name.
+// A picture given inline as PNG data or by its file name. The data is
+// decoded with the checks and limits of a file.
 QImage PictureOf(const QString& word, QString* error)
 {
     if (!word.startsWith(kPngData))
         return LoadPicture(word, error, Canvas::kMaxPixels);
-    const QByteArray png = QByteArray::fromBase64(word.mid(kPngData.size()).toLatin1());
-    const QImage picture = QImage::fromData(png, "PNG");
-    if (picture.isNull())
+    const QByteArray png =
+        QByteArray::fromBase64(QStringView(word).sliced(kPngData.size()).toLatin1());
+    if (!png.startsWith("\x89PNG\r\n\x1A\n")) {
         *error = QStringLiteral("the picture data is not a PNG picture");
-    else if (!Canvas::SizeAllowed(picture.width(), picture.height()))
+        return QImage();
+    }
+    const QImage picture = DecodePicture(png, Canvas::kMaxPixels, error);
+    if (!picture.isNull() && !Canvas::SizeAllowed(picture.width(), picture.height())) {
         *error = TooLarge(picture.width(), picture.height());
-    else
-        return picture;
-    return QImage();
+        return QImage();
+    }
+    return picture;
 }
 
+// Through the program's own all-or-nothing write, which leaves a pipe or a
+// device at the name alone.
 bool WriteText(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text.toUtf8()) >= 0 &&
-        file.commit())
+    const QByteArray bytes = text.toUtf8();
+    const int failure = WriteFileWhole(
+        path, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); },
+        ExistingName::FollowLink);
+    if (failure == 0)
         return true;
-    *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    *error = QStringLiteral("cannot write %1: %2").arg(path, WriteFailure(path, failure));
     return false;
 }
 

@@ -2,7 +2,7 @@
 
 #include "batch/batch.h"
 #include "platform/file_system.h"
-#include "platform/regular_file.h"
+#include "platform/safe_file.h"
 
 #include <QFileInfo>
 

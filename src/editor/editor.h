@@ -53,12 +53,12 @@ class Editor : public QObject
     // What replays the record (snapshots, finer exports); without one the
     // record only grows and a finer export is refused.
     void SetReplayers(ReplayerFactory* replayers) { replayers_ = replayers; }
-    // What plays drawing files (".lqs"); without one, Open refuses them.
-    void SetDrawingPlayer(DrawingPlayer* player) { player_ = player; }
     // The steps Undo and Redo walk through; each knows the record entries
     // that made it.
     const UndoHistory& History() const { return history_; }
     void SetHistoryBudget(qint64 bytes) { history_.SetBudget(bytes); }
+    // What plays drawing files (".lqs"); without one, Open refuses them.
+    void SetDrawingPlayer(DrawingPlayer* player) { player_ = player; }
     // This editor takes `from`'s drawing: the canvas, the pen, the tool, the
     // selection, the record and the history (`from` starts afresh). The aids
     // shown (guides, hatch, colour palette), the clipboard and whatever was
@@ -106,11 +106,17 @@ class Editor : public QObject
     // the operation did its work; `error` receives the reason of a failure.
     // Undo and Redo do nothing while their command is disabled. NewImage
     // returns true when it cleared the canvas, Open when it loaded a picture.
+    // SaveImage writes the picture's own file again when it has one the
+    // program writes, SaveImageAs always asks.
     bool Undo();
     bool Redo();
     bool NewImage();
     bool Open();
+    // Open with the file chosen already (a file dropped on the window): the
+    // save question first, then the picture, without the open dialog.
+    bool OpenChosenFile(const QString& path);
     bool SaveImage();
+    bool SaveImageAs();
     // A drawing file (known by its content, not its name) is played through
     // the drawing player: the drawing comes back with its history, counting
     // as unchanged, and a file that fails leaves everything as it was.
@@ -167,10 +173,18 @@ class Editor : public QObject
     void ToggleHatch();
     void ToggleColourPalette();
 
+    // The view: its zoom is no part of the drawing and nothing of it is
+    // recorded; only the states of the view's commands follow it.
+    void ZoomChanged(bool largest, bool smallest, bool gridZoom);
+    void TogglePixelGrid();
+
   signals:
     void canvasChanged(QRect area);
     void stateChanged();
     void popupMenuRequested(float x, float y);
+    // A right-click on the canvas outside a block while the clipboard holds
+    // a picture: the canvas menu offers Paste.
+    void canvasMenuRequested(float x, float y);
     // The whole drawing was replaced (a drawing file opened or recovered):
     // the tool's satellite windows may have to follow.
     void drawingReplaced();
@@ -182,6 +196,8 @@ class Editor : public QObject
     void CommitStep(bool nudge = false, bool always = false);
     // After New image or Open: a step of its own, the state last opened.
     void CommitAsOpened();
+    // Save (the picture's own file when it has one) or Save as (`asking`).
+    bool SaveWith(bool asking);
     void Note(const QString& line);
     // Starts the record afresh from a snapshot when it has grown past its
     // size, or when `always`, if a snapshot can give the present state exactly.

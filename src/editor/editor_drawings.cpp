@@ -8,6 +8,18 @@
 
 namespace lanqing {
 
+namespace {
+
+// Save writes the drawing file again, without the dialog.
+void NameDrawingFile(Workspace& ws, const QString& path)
+{
+    ws.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
+    ws.documentFile = QFileInfo(path).absoluteFilePath();
+    ws.documentFormat = PictureFormat::Drawing;
+}
+
+} // namespace
+
 bool Editor::OpenDrawingFile(const QString& path, QString* error)
 {
     QString why = QStringLiteral("这里不能打开图稿。");
@@ -16,7 +28,7 @@ bool Editor::OpenDrawingFile(const QString& path, QString* error)
             *error = CannotOpen(path, why);
         return false;
     }
-    ws_.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
+    NameDrawingFile(ws_, path);
     history_.MarkSaved(ws_);
     Flush();
     return true;
@@ -32,7 +44,7 @@ bool Editor::WriteDrawing(const QString& path, QString* error)
     }
     if (!SaveDrawingText(record_.ScriptText(), path, error))
         return false;
-    ws_.caption = kCaptionPrefix + QFileInfo(path).absoluteFilePath();
+    NameDrawingFile(ws_, path);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/kept_file.h"
 
 #include "platform/file_system.h"
-#include "platform/regular_file.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "recovery/journal_writer.h"
 
-#include "platform/regular_file.h"
+#include "platform/safe_file.h"
 #include "recovery/recovery_file.h"
 
 #include <QDateTime>

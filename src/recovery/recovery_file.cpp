@@ -1,6 +1,6 @@
 #include "recovery/recovery_file.h"
 
-#include "platform/regular_file.h"
+#include "platform/safe_file.h"
 #include "workspace/picture_format.h"
 
 #include <QDir>

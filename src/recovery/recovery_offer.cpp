@@ -3,7 +3,7 @@
 #include "batch/drawing_files.h"
 #include "editor/editor.h"
 #include "platform/file_system.h"
-#include "platform/regular_file.h"
+#include "platform/safe_file.h"
 #include "recovery/journal.h"
 #include "recovery/recovery_file.h"
 

@@ -65,6 +65,9 @@ class ClipboardPort
     virtual void Clear() = 0;
     virtual void PutPicture(const QImage& picture) = 0;
     virtual QImage Picture() const = 0;
+    // Why the last Picture() gave none although HasPicture() said there was
+    // one (too large, damaged, an owner that does not answer); may be empty.
+    virtual QString PictureProblem() const { return {}; }
 };
 
 // A clipboard of the process's own, for the batch mode and the tests.
