@@ -10,7 +10,8 @@ qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglx-dev libop
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-wqy-zenhei
 xvfb xauth xclip
-desktop-file-utils appstream
+zlib1g-dev libxcb1-dev
+desktop-file-utils appstream shared-mime-info
 clang libclang-rt-dev llvm
 "
 if [ "${1:-}" = bench ]; then
