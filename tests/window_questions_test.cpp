@@ -169,7 +169,7 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
 TEST(WindowQuestions, ASuffixAddedAfterTheDialogAsksBeforeReplacingAFile)
 {
     QTemporaryDir settings, docs;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     const QString existing = docs.filePath(QStringLiteral("sheet.png"));
     QFile(existing).open(QIODevice::WriteOnly);
     QWidget window;

@@ -135,6 +135,42 @@ TEST(ZoomedPixels, SharpZoomsShowSquaresAndSmoothOnesTheMeanOfWhatTheyCover)
     EXPECT_EQ(mixed.pixel(1, 0), qRgb(255, 255, 255));
 }
 
+// 50 %, 33 % and 25 % take a quick path: every device pixel still shows the
+// rounded mean of the canvas pixels it covers, those over the canvas's right
+// and bottom edge counting the edge pixel again, on any part of the view.
+TEST(ZoomedPixels, WholeFractionsShowTheRoundedMeanOfEveryBlock)
+{
+    QImage canvas(37, 23, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            canvas.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    for (int d : {2, 3, 4}) {
+        const DeviceScale s = DeviceScale::Of({1, d}, DeviceRatio::Of(1));
+        const QRect device(1, 2, (canvas.width() + d - 1) / d - 1,
+                           (canvas.height() + d - 1) / d - 2);
+        const QRect span = CanvasSpanOf(device, s, true).intersected(canvas.rect());
+        const QImage shown = ZoomedPixels(canvas.copy(span), span.topLeft(), device, s, true);
+        for (int j = 0; j < device.height(); ++j)
+            for (int i = 0; i < device.width(); ++i) {
+                int sum[3] = {0, 0, 0};
+                for (int y = 0; y < d; ++y)
+                    for (int x = 0; x < d; ++x) {
+                        const QRgb p =
+                            canvas.pixel(std::min((device.left() + i) * d + x, canvas.width() - 1),
+                                         std::min((device.top() + j) * d + y, canvas.height() - 1));
+                        sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p);
+                    }
+                const int n = d * d;
+                const QRgb mean = qRgb((2 * sum[0] + n) / (2 * n), (2 * sum[1] + n) / (2 * n),
+                                       (2 * sum[2] + n) / (2 * n));
+                ASSERT_EQ(shown.pixel(i, j), mean) << d << ": " << i << "," << j;
+            }
+    }
+}
+
 TEST(ZoomedPixels, TheGridShadesTheFirstRowAndColumnOfEveryCanvasPixel)
 {
     QImage canvas = Blank(4, 4);

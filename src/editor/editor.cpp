@@ -302,6 +302,10 @@ void Editor::TextCancel()
 
 bool Editor::Undo()
 {
+    // A press held down owns the canvas until its release: a step taken back
+    // under it would be drawn over by the next move and lost from the history.
+    if (ws_.state.IsDrawing || ws_.state.BlockDragging)
+        return false;
     CommitStep();
     const bool done = history_.Undo(ws_);
     if (done)
@@ -312,6 +316,8 @@ bool Editor::Undo()
 
 bool Editor::Redo()
 {
+    if (ws_.state.IsDrawing || ws_.state.BlockDragging)
+        return false;
     CommitStep();
     const bool done = history_.Redo(ws_);
     if (done)
