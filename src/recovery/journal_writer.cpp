@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <chrono>
 
 namespace lanqing {
 
@@ -27,30 +28,34 @@ JournalWriter::~JournalWriter()
 
 void JournalWriter::Whole(std::vector<ActionRecord::Entry> entries)
 {
-    Post({Task::Kind::Whole, std::move(entries)});
+    Post({Task::Kind::Whole, std::move(entries)}, true);
 }
 
 void JournalWriter::Append(std::vector<ActionRecord::Entry> entries)
 {
-    Post({Task::Kind::Append, std::move(entries)});
+    Post({Task::Kind::Append, std::move(entries)}, false);
 }
 
 void JournalWriter::Remove()
 {
-    Post({Task::Kind::Remove, {}});
+    Post({Task::Kind::Remove, {}}, true);
 }
 
-void JournalWriter::Post(Task task)
+// Waking the writer is a system call on the window's thread: what each step
+// appends is left for the writer's next look instead.
+void JournalWriter::Post(Task task, bool wake)
 {
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
     }
-    wake_.notify_one();
+    if (wake)
+        wake_.notify_one();
 }
 
 void JournalWriter::Settle()
 {
+    wake_.notify_one();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return tasks_.empty() && !busy_; });
 }
@@ -65,7 +70,9 @@ void JournalWriter::Run()
 {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+        if (!wake_.wait_for(lock, std::chrono::milliseconds(kLookMs),
+                            [this] { return stop_ || !tasks_.empty(); }))
+            continue;
         if (tasks_.empty()) {
             done_.notify_all();
             return;

@@ -33,6 +33,8 @@ class JournalWriter
     void Append(std::vector<ActionRecord::Entry> entries);
     // The file goes.
     void Remove();
+    // How often the writer looks for appends it was not woken for.
+    static constexpr int kLookMs = 100;
     // Waits until everything handed in is done.
     void Settle();
     // Whether a write failed since the last call: the file then holds less
@@ -53,7 +55,7 @@ class JournalWriter
         Kind kind;
         std::vector<ActionRecord::Entry> entries;
     };
-    void Post(Task task);
+    void Post(Task task, bool wake);
     void Run();
     void Do(std::deque<Task>& tasks);
     void Create(const QByteArray& text);
