@@ -128,11 +128,35 @@ int EvenColumnsOf(const Taps& tx, QRgb* line, const std::uint32_t* __restrict__ 
 
 // The leading device pixels of a row that the fast run can give, written
 // into `line`; 0 when the zoom spreads canvas pixels unevenly.
+// Device pixels that each take two canvas pixels side by side, weighted (as
+// at 67 %, whose pixels take two thirds of one and one third of the next):
+// the general sums with the count known, so the loop needs no inner loop.
+int PairedColumns(const Taps& tx, QRgb* line, const std::uint32_t* __restrict__ rb,
+                  const std::uint32_t* __restrict__ g, std::uint64_t scale)
+{
+    const int length = static_cast<int>(tx.first.size());
+    const int c0 = tx.first.front();
+    const std::uint64_t half = std::uint64_t(1) << 39;
+    int i = 0;
+    for (; i < length && tx.count[std::size_t(i)] == 2; ++i) {
+        const int* w = &tx.weight[std::size_t(i) * tx.stride];
+        const std::size_t at = std::size_t(tx.first[std::size_t(i)] - c0);
+        const std::uint32_t w0 = std::uint32_t(w[0]), w1 = std::uint32_t(w[1]);
+        const std::uint32_t v0 = rb[at], v1 = rb[at + 1];
+        const std::uint32_t b = w0 * (v0 & 0xFFFFu) + w1 * (v1 & 0xFFFFu);
+        const std::uint32_t r = w0 * (v0 >> 16) + w1 * (v1 >> 16);
+        const std::uint32_t gr = w0 * g[at] + w1 * g[at + 1];
+        line[i] = qRgb(int((r * scale + half) >> 40), int((gr * scale + half) >> 40),
+                       int((b * scale + half) >> 40));
+    }
+    return i;
+}
+
 int EvenColumns(const Taps& tx, DeviceScale s, QRgb* line, const std::uint32_t* rb,
                 const std::uint32_t* g, std::uint64_t scale)
 {
     if (s.n != 1)
-        return 0;
+        return s.d < 2 * s.n ? PairedColumns(tx, line, rb, g, scale) : 0;
     switch (s.d) {
     case 2:
         return EvenColumnsOf<2>(tx, line, rb, g, scale);
