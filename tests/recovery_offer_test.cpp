@@ -264,6 +264,35 @@ TEST(WindowRecovery, TheWindowAsksAtStartAndTakesTheDrawingBack)
         << "the window's own file, and not the old one";
 }
 
+// A file named on the command line comes after the drawings to recover,
+// and asks before it replaces one that came back: Cancel keeps it, and its
+// recovery file with it.
+TEST(WindowRecovery, AFileNamedAtStartAsksBeforeReplacingTheRecoveredDrawing)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("recovery"));
+    const Left left = Leave(folder, QStringLiteral("drawing-1.lqs"),
+                            QStringLiteral("tool 7\ndrag 10 10 200 150\n"), kTuesday);
+    BatchRunner other;
+    const QString picture = dir.filePath(QStringLiteral("other.png"));
+    Execute(other, QStringLiteral("tool 9\ndrag 30 30 90 90\nsave %1\n").arg(picture));
+    Answers answers;
+    answers.recover = {RecoveryAnswer::Recover};
+    answers.save = Answer::Cancel;
+    MemoryClipboard clipboard;
+    ImageDraw window(&answers, &clipboard);
+    window.StartRecovery(folder);
+    window.OpenAtStart(picture);
+    EXPECT_TRUE(SamePixels(window.editor().CanvasImage(), left.canvas));
+    EXPECT_TRUE(window.editor().ws().state.ImageChanged);
+    window.Journal()->Settle();
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.lqs")}, QDir::Files).size(), 1);
+
+    answers.save = Answer::No;
+    window.OpenAtStart(picture);
+    EXPECT_TRUE(SamePixels(window.editor().CanvasImage(), other.editor().CanvasImage()));
+}
+
 // The window's question has the two answers and no way round them.
 TEST(WindowRecovery, TheQuestionOffersRecoverAndDiscard)
 {

@@ -118,8 +118,14 @@ ImageDraw::~ImageDraw()
     delete colourPalette_.data();
 }
 
+// A drawing that came back after a crash counts as changed: the save
+// question comes first, as for a dropped file.
 void ImageDraw::OpenAtStart(const QString& path)
 {
+    if (editor_.ws().state.ImageChanged) {
+        editor_.OpenChosenFile(path);
+        return;
+    }
     QString error;
     if (!editor_.OpenFile(path, &error))
         questions_->ShowError(error);

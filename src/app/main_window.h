@@ -40,8 +40,10 @@ class ImageDraw : public QMainWindow
     PickerWindow* Picker() const { return picker_; }
     TextWindow* TextTool() const { return textWindow_; }
     ColourPaletteWindow* ColourPalette() const { return colourPalette_; }
-    // Opens the picture named on the command line, as Open does without its
-    // dialog; a file that cannot be read is reported as Open reports it.
+    // Opens the picture or drawing file named on the command line, as Open
+    // does without its dialog (asking first when a drawing recovered at start
+    // would be replaced); a file that cannot be read is reported as Open
+    // reports it.
     void OpenAtStart(const QString& path);
     // Keeps the drawing in a recovery file in `folder` from now on, after
     // offering the drawings that crashed windows left there.
