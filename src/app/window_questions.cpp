@@ -2,12 +2,14 @@
 
 #include "document/files.h"
 #include "platform/settings.h"
+#include "recovery/recovery_file.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace lanqing {
 
@@ -131,6 +133,19 @@ std::optional<SaveTarget> WindowQuestions::AskSaveTarget()
             return target;
         start = *name;
     }
+}
+
+// Only the two answers: Esc and the title-bar close do nothing, for the
+// drawing is either wanted back or not.
+RecoveryAnswer WindowQuestions::AskRecover(const QDateTime& when)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("岚青"), RecoveryQuestion(when),
+                    QMessageBox::NoButton, window_);
+    QPushButton* recover = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("放弃"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.exec();
+    return box.clickedButton() == recover ? RecoveryAnswer::Recover : RecoveryAnswer::Discard;
 }
 
 void WindowQuestions::ShowError(const QString& message)

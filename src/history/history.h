@@ -45,6 +45,7 @@ class UndoHistory
   public:
     static constexpr qint64 kBudgetBytes = qint64(256) << 20;
     void SetBudget(qint64 bytes) { budget_ = bytes; }
+    qint64 Budget() const { return budget_; }
 
     // Makes a step of what the canvas changed since the last one; none when
     // no pixel and not the size changed. A nudge right after a nudge joins
@@ -58,6 +59,9 @@ class UndoHistory
     bool Redo(Workspace& ws);
     // The present state is the one last saved or opened: the changed mark clears.
     void MarkSaved(Workspace& ws);
+    // No state is the one last saved or opened (a drawing recovered after a
+    // crash): the picture counts as changed wherever Undo and Redo go.
+    void MarkUnsaved(Workspace& ws);
     // Nothing to undo or redo from here (a snapshot of the record starts here).
     void Forget();
 
