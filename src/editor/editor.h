@@ -55,6 +55,8 @@ class Editor : public QObject
     // that made it.
     const UndoHistory& History() const { return history_; }
     void SetHistoryBudget(qint64 bytes) { history_.SetBudget(bytes); }
+    // A replay that will never undo keeps no steps (see UndoHistory).
+    void KeepNoHistory() { history_.KeepNoSteps(); }
     // Nothing to undo or redo from here; the picture marked changed or not
     // (the first lines of a snapshot of the record end with this).
     void StartHistory(bool changed);

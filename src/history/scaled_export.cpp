@@ -116,6 +116,16 @@ bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coars
     return true;
 }
 
+// Whether the entries go back or forth through the history, which only then
+// has to keep its steps during the replays.
+bool UndoesAnything(const std::vector<ActionRecord::Entry>& entries)
+{
+    return std::any_of(entries.begin(), entries.end(), [](const ActionRecord::Entry& e) {
+        return e.kind == ActionRecord::Entry::Kind::Line &&
+               (e.text.trimmed() == u"undo" || e.text.trimmed() == u"redo");
+    });
+}
+
 } // namespace
 
 bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ReplayerFactory* replayers,
@@ -146,10 +156,16 @@ bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ReplayerFac
     bool replayed = false, blocksEnlarged = false;
     if (record.Usable()) {
         const std::unique_ptr<Replayer> coarse = replayers->Make(1), fine = replayers->Make(k);
+        if (!UndoesAnything(record.Entries())) {
+            coarse->KeepNoHistory();
+            fine->KeepNoHistory();
+        }
         replayed = ReplayBoth(record.Entries(), *coarse, *fine, &blocksEnlarged) &&
                    coarse->ws().canvas.Image() == canvas;
+        // Shared, not copied: the replay goes right after, and its bitmap
+        // becomes the export's own.
         if (replayed)
-            out->picture = fine->ws().canvas.Image().copy();
+            out->picture = fine->ws().canvas.Image();
     }
     if (!replayed) {
         Canvas enlarger(Canvas::kMinSide, Canvas::kMinSide);
