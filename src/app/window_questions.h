@@ -17,6 +17,7 @@ class WindowQuestions : public UserQuestions
     std::optional<QString> AskSaveFileName() override;
     std::optional<SaveTarget> AskSaveTarget() override;
     void ShowError(const QString& message) override;
+    std::unique_ptr<Progress> StartProgress(const QString& label) override;
 
   private:
     QWidget* window_;

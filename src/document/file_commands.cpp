@@ -124,7 +124,8 @@ bool SaveImageAs(Workspace& ws, UserQuestions* questions, const ScaledSaver& sav
     if (target->scale > 1) {
         if (saveScaled && saveScaled(target->path, target->scale, &error))
             return true;
-        questions->ShowError(error);
+        if (!error.isEmpty() || !saveScaled) // nothing to say after a cancel
+            questions->ShowError(error);
         return false;
     }
     if (!SavePictureFile(ws, target->path, &error, target->format)) {
