@@ -11,7 +11,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 fonts-wqy-zenhei
 xvfb xauth xclip
 zlib1g-dev libxcb1-dev
-desktop-file-utils appstream
+desktop-file-utils appstream shared-mime-info
 clang libclang-rt-dev llvm
 "
 if [ "${1:-}" = bench ]; then

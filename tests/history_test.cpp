@@ -113,6 +113,29 @@ TEST_F(History, AReleaseThatChangesNoPixelIsNoStep)
     EXPECT_TRUE(SamePixels(Canvas(), drawn));
 }
 
+// Ctrl+Z while the button is still held would take back a step that the
+// next move draws over again: the press owns the canvas until its release.
+TEST_F(History, UndoAndRedoWaitForTheDragToEnd)
+{
+    Change({10, 10, 40, 30});
+    const QImage first = Canvas();
+    editor.ChooseTool(7);
+    editor.Press(MouseButton::Left, 100, 100);
+    editor.Move(150, 140);
+    EXPECT_FALSE(editor.Undo());
+    EXPECT_FALSE(editor.Redo());
+    editor.Move(160, 150);
+    editor.Release(MouseButton::Left, 160, 150);
+    const QImage both = Canvas();
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(SamePixels(Canvas(), first)) << "the held drag's figure is the step taken back";
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(IsAllWhite(Canvas()));
+    ASSERT_TRUE(editor.Redo());
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_TRUE(SamePixels(Canvas(), both));
+}
+
 TEST_F(History, NudgesOfOneBlockAreOneStep)
 {
     Change({10, 10, 30, 20});

@@ -304,9 +304,10 @@ TEST(ScaledExport, SaveDialogFiltersChooseTheScale)
         filters,
         QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)"),
                      QStringLiteral("PNG图像，2倍 (*.png)"), QStringLiteral("PNG图像，3倍 (*.png)"),
-                     QStringLiteral("PNG图像，4倍（打印）(*.png)")}));
+                     QStringLiteral("PNG图像，4倍（打印）(*.png)"),
+                     QStringLiteral("岚青图稿 (*.lqs)")}));
     const int scales[] = {0, 1, 2, 3, 4}; // 0: bitmap
-    for (int i = 0; i < filters.size(); ++i) {
+    for (int i = 0; i < 5; ++i) {
         const SaveTarget t = SaveTargetFor(QStringLiteral("/tmp/figure"), filters[i]);
         EXPECT_EQ(t.format, scales[i] ? PictureFormat::Png : PictureFormat::Bmp) << i;
         EXPECT_EQ(t.scale, std::max(scales[i], 1)) << i;

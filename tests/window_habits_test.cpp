@@ -9,9 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,12 +23,13 @@ namespace {
 // A window whose settings live in a folder of the test's own.
 struct Habits : WindowTest
 {
-    Habits() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path()); }
-    ~Habits() override
+    Habits() : kept(qgetenv("XDG_CONFIG_HOME"))
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     }
+    ~Habits() override { qputenv("XDG_CONFIG_HOME", kept); }
+
+    QByteArray kept;
 
     void Draw(QPoint from, QPoint to)
     {

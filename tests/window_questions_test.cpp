@@ -144,7 +144,8 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
     EXPECT_EQ(seen.startFilter, seen.filters.front()) << "a cancelled dialog keeps no filter";
     EXPECT_TRUE(seen.startFilter.startsWith(QStringLiteral("所有图片 (")));
     EXPECT_EQ(seen.filters.mid(5),
-              QStringList({QStringLiteral("PNG图像 (*.png)"), QStringLiteral("GIF图像 (*.gif)")}));
+              QStringList({QStringLiteral("PNG图像 (*.png)"), QStringLiteral("GIF图像 (*.gif)"),
+                           QStringLiteral("岚青图稿 (*.lqs)")}));
     QFile(docs.filePath(QStringLiteral("sub/old.bmp"))).open(QIODevice::WriteOnly);
     answer(docs.filePath(QStringLiteral("sub/old.bmp")), 1);
     EXPECT_TRUE(questions.AskOpenFileName());
@@ -168,7 +169,7 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
 TEST(WindowQuestions, ASuffixAddedAfterTheDialogAsksBeforeReplacingAFile)
 {
     QTemporaryDir settings, docs;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     const QString existing = docs.filePath(QStringLiteral("sheet.png"));
     QFile(existing).open(QIODevice::WriteOnly);
     QWidget window;

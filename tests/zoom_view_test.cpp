@@ -135,6 +135,54 @@ TEST(ZoomedPixels, SharpZoomsShowSquaresAndSmoothOnesTheMeanOfWhatTheyCover)
     EXPECT_EQ(mixed.pixel(1, 0), qRgb(255, 255, 255));
 }
 
+// 50 %, 33 %, 25 % and 67 % take quick paths: every device pixel still shows
+// the rounded mean of the canvas area it covers, each canvas pixel weighed by
+// the part covered, those over the canvas's right and bottom edge counting
+// the edge pixel again, on any part of the view.
+TEST(ZoomedPixels, SmallZoomsShowTheRoundedMeanOfTheAreaCovered)
+{
+    QImage canvas(37, 23, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            canvas.setPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    // Canvas pixel c covers [c·n, (c + 1)·n) in units where a device pixel is d.
+    auto weights = [](int device, int n, int d, int limit) {
+        std::vector<std::pair<int, int>> w;
+        for (int c = device * d / n; c * n < (device + 1) * d; ++c) {
+            const int part = std::min((device + 1) * d, (c + 1) * n) - std::max(device * d, c * n);
+            if (part > 0)
+                w.emplace_back(std::min(c, limit - 1), part);
+        }
+        return w;
+    };
+    for (auto [n, d] : {std::pair{1, 2}, {1, 3}, {1, 4}, {2, 3}}) {
+        const DeviceScale s = DeviceScale::Of({n, d}, DeviceRatio::Of(1));
+        const int across = (canvas.width() * n + d - 1) / d,
+                  down = (canvas.height() * n + d - 1) / d;
+        const QRect device(1, 2, across - 1, down - 2);
+        const QRect span = CanvasSpanOf(device, s, true).intersected(canvas.rect());
+        const QImage shown = ZoomedPixels(canvas.copy(span), span.topLeft(), device, s, true);
+        for (int j = 0; j < device.height(); ++j)
+            for (int i = 0; i < device.width(); ++i) {
+                long long sum[3] = {0, 0, 0};
+                for (auto [y, wy] : weights(device.top() + j, n, d, canvas.height()))
+                    for (auto [x, wx] : weights(device.left() + i, n, d, canvas.width())) {
+                        const QRgb p = canvas.pixel(x, y);
+                        sum[0] += wx * wy * qRed(p), sum[1] += wx * wy * qGreen(p),
+                            sum[2] += wx * wy * qBlue(p);
+                    }
+                const long long t = d * d;
+                const QRgb mean =
+                    qRgb(int((2 * sum[0] + t) / (2 * t)), int((2 * sum[1] + t) / (2 * t)),
+                         int((2 * sum[2] + t) / (2 * t)));
+                ASSERT_EQ(shown.pixel(i, j), mean) << n << "/" << d << ": " << i << "," << j;
+            }
+    }
+}
+
 TEST(ZoomedPixels, TheGridShadesTheFirstRowAndColumnOfEveryCanvasPixel)
 {
     QImage canvas = Blank(4, 4);

@@ -121,7 +121,8 @@ QString UsageText()
         "  palette P             font SIZE 0xBBGGRR STYLE NAME   canvas-focus\n"
         "  picture FILE|DATA     clipboard FILE|DATA save-script FILE\n"
         "  save-scaled K FILE    (PNG drawn K times finer, K 1-8)\n"
-        "  history-start changed|unchanged\n");
+        "  history-start changed|unchanged\n"
+        "  save-drawing FILE     (the drawing file, .lqs; open plays one back)\n");
 }
 
 QString VersionText()

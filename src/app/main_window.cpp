@@ -10,13 +10,16 @@
 #include "app/picker_window.h"
 #include "app/text_window.h"
 #include "app/work_panel.h"
+#include "batch/drawing_files.h"
 #include "batch/replay.h"
 #include "document/files.h"
 #include "platform/shell.h"
+#include "recovery/journal.h"
+#include "recovery/recovery_offer.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QClipboard>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QMenu>
@@ -43,6 +46,7 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
       editor_(questions_, clipboard ? clipboard : &ownClipboard_)
 {
     editor_.SetReplayers(&ScriptReplayers());
+    editor_.SetDrawingPlayer(&ScriptDrawings());
     setWindowTitle(editor_.ws().caption);
     setWindowIcon(AppIcon());
 
@@ -64,6 +68,7 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
             SyncTextWindow();
     });
     connect(&editor_, &Editor::stateChanged, this, &ImageDraw::Sync);
+    connect(&editor_, &Editor::drawingReplaced, this, &ImageDraw::SyncAfterToolChoice);
     connect(&editor_, &Editor::popupMenuRequested, this, [this](float x, float y) {
         const CanvasWidget* canvas = work_->Frame()->Canvas();
         const QPoint at = canvas->WidgetPointOf(QPoint(static_cast<int>(x), static_cast<int>(y)));
@@ -103,6 +108,8 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
 
 ImageDraw::~ImageDraw()
 {
+    // A clean exit: the recovery file goes.
+    journal_.reset();
     // The child widgets outlive the editor member; nothing may reach it from here on.
     shuttingDown_ = true;
     disconnect(&editor_, nullptr, nullptr, nullptr);
@@ -111,11 +118,23 @@ ImageDraw::~ImageDraw()
     delete colourPalette_.data();
 }
 
+// A drawing that came back after a crash counts as changed: the save
+// question comes first, as for a dropped file.
 void ImageDraw::OpenAtStart(const QString& path)
 {
+    if (editor_.ws().state.ImageChanged) {
+        editor_.OpenChosenFile(path);
+        return;
+    }
     QString error;
     if (!editor_.OpenFile(path, &error))
         questions_->ShowError(error);
+}
+
+void ImageDraw::StartRecovery(const QString& folder)
+{
+    journal_ = std::make_unique<RecoveryJournal>(editor_, folder);
+    OfferRecovery(folder, editor_, *questions_, ScriptDrawings(), *journal_);
 }
 
 void ImageDraw::BuildPopupMenu()

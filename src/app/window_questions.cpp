@@ -2,6 +2,7 @@
 
 #include "document/files.h"
 #include "platform/settings.h"
+#include "recovery/recovery_file.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -171,6 +173,19 @@ class DialogProgress : public Progress
 std::unique_ptr<Progress> WindowQuestions::StartProgress(const QString& label)
 {
     return std::make_unique<DialogProgress>(label, window_);
+}
+
+// Only the two answers: Esc and the title-bar close do nothing, for the
+// drawing is either wanted back or not.
+RecoveryAnswer WindowQuestions::AskRecover(const QDateTime& when)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("岚青"), RecoveryQuestion(when),
+                    QMessageBox::NoButton, window_);
+    QPushButton* recover = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("放弃"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    box.exec();
+    return box.clickedButton() == recover ? RecoveryAnswer::Recover : RecoveryAnswer::Discard;
 }
 
 void WindowQuestions::ShowError(const QString& message)

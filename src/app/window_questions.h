@@ -16,6 +16,7 @@ class WindowQuestions : public UserQuestions
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
     std::optional<SaveTarget> AskSaveTarget() override;
+    RecoveryAnswer AskRecover(const QDateTime& when) override;
     void ShowError(const QString& message) override;
     std::unique_ptr<Progress> StartProgress(const QString& label) override;
 

@@ -91,6 +91,84 @@ void SharpPixels(QImage& out, const QImage& source, QPoint origin, const QRect& 
     }
 }
 
+// Whether the device pixels from the first on take `D` whole canvas pixels
+// each, side by side, as at 50 %, 33 % and 25 %: how many do (all but those
+// over the canvas edge).
+template <int D> int EvenRun(const Taps& t)
+{
+    const int length = static_cast<int>(t.first.size());
+    int i = 0;
+    while (i < length && t.count[std::size_t(i)] == D &&
+           t.first[std::size_t(i)] == t.first.front() + i * D)
+        ++i;
+    return i;
+}
+
+// The device pixels of such a run, summed without the weights (all 1): the
+// same sums as the general loop, so the same colours, at a fraction of its cost.
+template <int D>
+int EvenColumnsOf(const Taps& tx, QRgb* line, const std::uint32_t* __restrict__ rb,
+                  const std::uint32_t* __restrict__ g, std::uint64_t scale)
+{
+    const int run = EvenRun<D>(tx);
+    const std::uint64_t half = std::uint64_t(1) << 39;
+    for (int i = 0; i < run; ++i) {
+        std::uint32_t b = 0, gr = 0, r = 0;
+        for (int k = 0; k < D; ++k) {
+            const std::uint32_t v = rb[std::size_t(i) * D + k];
+            b += v & 0xFFFFu;
+            r += v >> 16;
+            gr += g[std::size_t(i) * D + k];
+        }
+        line[i] = qRgb(int((r * scale + half) >> 40), int((gr * scale + half) >> 40),
+                       int((b * scale + half) >> 40));
+    }
+    return run;
+}
+
+// The leading device pixels of a row that the fast run can give, written
+// into `line`; 0 when the zoom spreads canvas pixels unevenly.
+// Device pixels that each take two canvas pixels side by side, weighted (as
+// at 67 %, whose pixels take two thirds of one and one third of the next):
+// the general sums with the count known, so the loop needs no inner loop.
+int PairedColumns(const Taps& tx, QRgb* line, const std::uint32_t* __restrict__ rb,
+                  const std::uint32_t* __restrict__ g, std::uint64_t scale)
+{
+    const int length = static_cast<int>(tx.first.size());
+    const int c0 = tx.first.front();
+    const std::uint64_t half = std::uint64_t(1) << 39;
+    int i = 0;
+    for (; i < length && tx.count[std::size_t(i)] == 2; ++i) {
+        const int* w = &tx.weight[std::size_t(i) * tx.stride];
+        const std::size_t at = std::size_t(tx.first[std::size_t(i)] - c0);
+        const std::uint32_t w0 = std::uint32_t(w[0]), w1 = std::uint32_t(w[1]);
+        const std::uint32_t v0 = rb[at], v1 = rb[at + 1];
+        const std::uint32_t b = w0 * (v0 & 0xFFFFu) + w1 * (v1 & 0xFFFFu);
+        const std::uint32_t r = w0 * (v0 >> 16) + w1 * (v1 >> 16);
+        const std::uint32_t gr = w0 * g[at] + w1 * g[at + 1];
+        line[i] = qRgb(int((r * scale + half) >> 40), int((gr * scale + half) >> 40),
+                       int((b * scale + half) >> 40));
+    }
+    return i;
+}
+
+int EvenColumns(const Taps& tx, DeviceScale s, QRgb* line, const std::uint32_t* rb,
+                const std::uint32_t* g, std::uint64_t scale)
+{
+    if (s.n != 1)
+        return s.d < 2 * s.n ? PairedColumns(tx, line, rb, g, scale) : 0;
+    switch (s.d) {
+    case 2:
+        return EvenColumnsOf<2>(tx, line, rb, g, scale);
+    case 3:
+        return EvenColumnsOf<3>(tx, line, rb, g, scale);
+    case 4:
+        return EvenColumnsOf<4>(tx, line, rb, g, scale);
+    default:
+        return 0;
+    }
+}
+
 // The weighted sums of red and blue share one 32-bit lane each pixel, green
 // has one of its own: sums of at most 255 · 256 fit, and the compiler can
 // work on many pixels at once.
@@ -127,7 +205,8 @@ void SmoothPixels(QImage& out, const QImage& source, QPoint origin, const QRect&
             }
         }
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(j));
-        for (int i = 0; i < device.width(); ++i) {
+        const int even = EvenColumns(tx, s, line, redBlue.data(), green.data(), scale);
+        for (int i = even; i < device.width(); ++i) {
             // At most 255 · 256 · 256 each: 32 bits hold them.
             std::uint32_t b = 0, gr = 0, r = 0;
             const int* weights = &tx.weight[std::size_t(i) * tx.stride];

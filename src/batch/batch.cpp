@@ -1,5 +1,6 @@
 #include "batch/batch.h"
 
+#include "batch/drawing_files.h"
 #include "batch/replay.h"
 #include "batch/script_lines.h"
 #include "document/files.h"
@@ -69,6 +70,7 @@ BatchRunner::BatchRunner(bool replay) : editor_(&questions_)
 {
     editor_.SetRecording(!replay);
     editor_.SetReplayers(&ScriptReplayers());
+    editor_.SetDrawingPlayer(&ScriptDrawings());
 }
 
 namespace {
@@ -122,6 +124,11 @@ bool BatchRunner::RunLine(const QString& line, QString* error)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     const QString rest = text.mid(words.first().size()).trimmed();
+    if (!filesAllowed_ && NamesFile(words.first(), rest)) {
+        *error = QStringLiteral("%1: a drawing file may not read or write other files")
+                     .arg(words.first());
+        return false;
+    }
     questions_.TakeProblem();
     const bool ran = Run(words, rest, error);
     // A refusal the editor explained (a paste too large) says more than the

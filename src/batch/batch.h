@@ -52,6 +52,9 @@ class BatchRunner
 
     Editor& editor() { return editor_; }
     ScriptedQuestions& questions() { return questions_; }
+    // A drawing file may be anyone's: while it plays, commands that read or
+    // write other files by name are refused (pictures travel inline).
+    void SetFilesAllowed(bool allowed) { filesAllowed_ = allowed; }
 
     // Runs one line; false with a message when the line is bad or its command failed.
     bool RunLine(const QString& line, QString* error);
@@ -73,6 +76,7 @@ class BatchRunner
 
     ScriptedQuestions questions_;
     Editor editor_;
+    bool filesAllowed_ = true;
 };
 
 // lanqing --batch SCRIPT: 0 when the whole script ran, non-zero otherwise.

@@ -123,6 +123,14 @@ std::optional<bool> BatchRunner::RunRecordCommand(const QStringList& words, cons
             return fail(why);
         return true;
     }
+    if (command == u"save-drawing") {
+        if (rest.isEmpty())
+            return fail(QStringLiteral("missing file name"));
+        QString why;
+        if (!editor_.SaveDrawing(rest, &why))
+            return fail(why);
+        return true;
+    }
     if (command == u"save-script") {
         if (rest.isEmpty())
             return fail(QStringLiteral("missing file name"));

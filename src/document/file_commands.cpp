@@ -53,15 +53,23 @@ std::optional<PictureFormat> WrittenFormatOf(const QString& path)
     return std::nullopt;
 }
 
+// A save that only the editor can make, asked of a core that cannot.
+QString NotSaved(const QString& path)
+{
+    return QStringLiteral("无法保存文件“%1”。").arg(path);
+}
+
 } // namespace
 
-NewImageOutcome AskBeforeReplacing(Workspace& ws, UserQuestions* questions)
+NewImageOutcome AskBeforeReplacing(Workspace& ws, UserQuestions* questions,
+                                   const EditorSavers& savers)
 {
     if (!ws.state.ImageChanged)
         return NewImageOutcome::Unchanged;
     switch (questions ? questions->AskSaveChanges(true) : Answer::No) {
     case Answer::Yes:
-        return SaveImage(ws, questions) ? NewImageOutcome::Saved : NewImageOutcome::NotSaved;
+        return SaveImage(ws, questions, savers) ? NewImageOutcome::Saved
+                                                : NewImageOutcome::NotSaved;
     case Answer::No:
         return NewImageOutcome::Discarded;
     case Answer::Cancel:
@@ -70,9 +78,9 @@ NewImageOutcome AskBeforeReplacing(Workspace& ws, UserQuestions* questions)
     return NewImageOutcome::Cancelled;
 }
 
-NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
+NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions, const EditorSavers& savers)
 {
-    const NewImageOutcome outcome = AskBeforeReplacing(ws, questions);
+    const NewImageOutcome outcome = AskBeforeReplacing(ws, questions, savers);
     if (MayReplace(outcome))
         ClearPicture(ws);
     return outcome;
@@ -81,38 +89,44 @@ NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions)
 // The file is chosen before anything is replaced: a cancelled dialog or a
 // file that cannot be read leaves the drawing where it was.
 bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutcome, QImage* loaded,
-               const QString& path)
+               const OpenRequest& request)
 {
-    const NewImageOutcome outcome = AskBeforeReplacing(ws, questions);
+    const NewImageOutcome outcome = AskBeforeReplacing(ws, questions, request.savers);
     if (newOutcome)
         *newOutcome = outcome;
     if (!MayReplace(outcome) || !questions)
         return false;
-    const std::optional<QString> chosen =
-        path.isEmpty() ? questions->AskOpenFileName() : std::optional<QString>(path);
+    const std::optional<QString> chosen = request.path.isEmpty()
+                                              ? questions->AskOpenFileName()
+                                              : std::optional<QString>(request.path);
     if (!chosen)
         return false;
     QString error;
-    if (!OpenPictureFile(ws, *chosen, &error, loaded)) {
+    const bool opened = request.openDrawing && IsDrawingFile(*chosen)
+                            ? request.openDrawing(*chosen, &error)
+                            : OpenPictureFile(ws, *chosen, &error, loaded);
+    if (!opened)
         questions->ShowError(error);
-        return false;
-    }
-    return true;
+    return opened;
 }
 
-bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled)
+bool SaveImage(Workspace& ws, UserQuestions* questions, const EditorSavers& savers)
 {
     if (ws.documentFile.isEmpty() || !ws.documentFormat)
-        return SaveImageAs(ws, questions, saveScaled);
+        return SaveImageAs(ws, questions, savers);
     QString error;
-    if (SavePictureFile(ws, ws.documentFile, &error, *ws.documentFormat))
+    if (*ws.documentFormat == PictureFormat::Drawing) {
+        if (savers.drawing && savers.drawing(ws.documentFile, &error))
+            return true;
+    } else if (SavePictureFile(ws, ws.documentFile, &error, *ws.documentFormat)) {
         return true;
+    }
     if (questions)
-        questions->ShowError(error);
+        questions->ShowError(error.isEmpty() ? NotSaved(ws.documentFile) : error);
     return false;
 }
 
-bool SaveImageAs(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled)
+bool SaveImageAs(Workspace& ws, UserQuestions* questions, const EditorSavers& savers)
 {
     const std::optional<SaveTarget> target =
         questions ? questions->AskSaveTarget() : std::optional<SaveTarget>();
@@ -121,12 +135,13 @@ bool SaveImageAs(Workspace& ws, UserQuestions* questions, const ScaledSaver& sav
         return false;
     }
     QString error;
-    if (target->scale > 1) {
-        if (saveScaled && saveScaled(target->path, target->scale, &error))
-            return true;
-        if (!error.isEmpty() || !saveScaled) // nothing to say after a cancel
-            questions->ShowError(error);
-        return false;
+    if (target->scale > 1 || target->format == PictureFormat::Drawing) {
+        const bool saved = target->scale > 1
+                               ? savers.scaled && savers.scaled(target->path, target->scale, &error)
+                               : savers.drawing && savers.drawing(target->path, &error);
+        if (!saved && error != kStoppedByUser)
+            questions->ShowError(error.isEmpty() ? NotSaved(target->path) : error);
+        return saved;
     }
     if (!SavePictureFile(ws, target->path, &error, target->format)) {
         questions->ShowError(error);
@@ -198,14 +213,14 @@ bool SavePictureFile(Workspace& ws, const QString& path, QString* error, Picture
 // When the answer was Yes but nothing got saved (dialog cancelled, write
 // failed), the window stays open: closing would throw away the picture the
 // user just asked to keep.
-bool CloseRequest(Workspace& ws, UserQuestions* questions)
+bool CloseRequest(Workspace& ws, UserQuestions* questions, const EditorSavers& savers)
 {
     if (!ws.state.ImageChanged)
         return true;
     const Answer answer = questions ? questions->AskSaveChanges(true) : Answer::Cancel;
     switch (answer) {
     case Answer::Yes:
-        return SaveImage(ws, questions);
+        return SaveImage(ws, questions, savers);
     case Answer::No:
         return true;
     case Answer::Cancel:

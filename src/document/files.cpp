@@ -13,8 +13,8 @@
 #include <QImageWriter>
 #include <QPainter>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -309,8 +309,21 @@ QString WriteFailure(const QString& path, int failure)
     return FileErrorText(failure);
 }
 
+QString CannotSave(const QString& path, int failure, bool existed)
+{
+    return QStringLiteral("无法保存文件“%1”：%2。%3")
+        .arg(path, WriteFailure(path, failure),
+             existed ? QStringLiteral("原有的文件没有改动。") : QString());
+}
+
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
 {
+    // The drawing file is the record's to write, never the canvas's.
+    if (format == PictureFormat::Drawing) {
+        if (error)
+            *error = QStringLiteral("无法保存文件“%1”：图稿不能由图像写成。").arg(path);
+        return false;
+    }
     const bool existed = !path.contains(QChar(0)) && QFileInfo::exists(path);
     const char* const kind = format == PictureFormat::Png ? "png" : "bmp";
     const int failure = WriteFileWhole(
@@ -322,9 +335,7 @@ bool SavePicture(const QImage& picture, const QString& path, PictureFormat forma
         },
         ExistingName::FollowLink);
     if (failure != 0 && error)
-        *error = QStringLiteral("无法保存文件“%1”：%2。%3")
-                     .arg(path, WriteFailure(path, failure),
-                          existed ? QStringLiteral("原有的文件没有改动。") : QString());
+        *error = CannotSave(path, failure, existed);
     return failure == 0;
 }
 
@@ -345,6 +356,10 @@ SaveTarget SaveTargetFor(const QString& name, const QString& filter)
         return {name, PictureFormat::Bmp};
     if (suffix.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0)
         return {name, PictureFormat::Png, std::max(scale, 1)};
+    if (suffix.compare(QStringLiteral("lqs"), Qt::CaseInsensitive) == 0)
+        return {name, PictureFormat::Drawing};
+    if (filter == DialogFilters(kDrawingFilter).front())
+        return {name + QStringLiteral(".lqs"), PictureFormat::Drawing};
     if (scale == 0)
         return {name + QStringLiteral(".bmp"), PictureFormat::Bmp};
     return {name + QStringLiteral(".png"), PictureFormat::Png, scale};

@@ -21,14 +21,17 @@ inline const QString kPngFilter = QStringLiteral("PNG图像 (*.png)|*.png");
 inline const QString kAllPicturesFilter =
     QStringLiteral("所有图片 (*.bmp *.jpg *.jpeg *.ico *.wmf *.png *.gif)|"
                    "*.bmp *.jpg *.jpeg *.ico *.wmf *.png *.gif|");
-inline const QString kOpenDialogFilters =
-    kAllPicturesFilter + kOpenDialogFilter + kPngFilter + QStringLiteral("|GIF图像 (*.gif)|*.gif|");
+// The drawing itself, which reopens with its history.
+inline const QString kDrawingFilter = QStringLiteral("岚青图稿 (*.lqs)|*.lqs");
+inline const QString kOpenDialogFilters = kAllPicturesFilter + kOpenDialogFilter + kPngFilter +
+                                          QStringLiteral("|GIF图像 (*.gif)|*.gif|") +
+                                          kDrawingFilter + u'|';
 // PNG exports drawn 2, 3 and 4 times finer, for print.
 inline const QString kScaledPngFilters =
     QStringLiteral("PNG图像，2倍 (*.png)|*.png|PNG图像，3倍 (*.png)|*.png|"
                    "PNG图像，4倍（打印）(*.png)|*.png");
 inline const QString kSaveDialogFilters =
-    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters;
+    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters + u'|' + kDrawingFilter;
 
 // A bar-separated filter as the entries of a file dialog's type list: each
 // description, followed by its pattern in parentheses unless it shows it.
@@ -54,10 +57,18 @@ QImage DecodePicture(const QByteArray& data, qint64 maxPixels, QString* why);
 inline const QString kDamagedPicture = QStringLiteral("文件已损坏或不完整。");
 QString TooLarge(qint64 width, qint64 height);
 QString CannotOpen(const QString& path, const QString& why);
+// The message of a file that could not be written (`failure` an error number
+// of WriteFileWhole); `existed` says the file there before stays as it was.
+QString CannotSave(const QString& path, int failure, bool existed);
 // The picture with transparent parts shown on white, as 32-bit RGB.
 QImage FlattenOnWhite(const QImage& picture);
 // A device-independent bitmap as metafiles embed it (no file header).
 QImage DecodeDib(const QByteArray& dib, qint64 maxPixels);
+// Whether the file at `path` is a drawing file: an ordinary file whose first
+// line is that of a drawing script, whatever its name says.
+bool IsDrawingFile(const QString& path);
+// Writes a drawing file's text under exactly this name, all or nothing.
+bool SaveDrawingText(const QString& text, const QString& path, QString* error);
 // Writes the picture in `format` under exactly this name. An existing file is
 // replaced only once the new one is completely written; a pipe, a device or a
 // folder at the name is refused and named in the message.
@@ -73,6 +84,8 @@ PictureFormat FormatForName(const QString& path);
 // (a finer PNG filter keeps its scale for a ".png" name); any other name
 // gets the suffix of the filter and its format: ".bmp" for the bitmap
 // filter, ".png" for the PNG filters, which give PNG files of their scale.
+// A name ending in ".lqs", or any name but a picture's under the drawing
+// filter, gives the drawing file (a bare name getting ".lqs").
 SaveTarget SaveTargetFor(const QString& name, const QString& filter);
 
 } // namespace lanqing

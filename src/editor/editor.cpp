@@ -302,6 +302,10 @@ void Editor::TextCancel()
 
 bool Editor::Undo()
 {
+    // A press held down owns the canvas until its release: a step taken back
+    // under it would be drawn over by the next move and lost from the history.
+    if (ws_.state.IsDrawing || ws_.state.BlockDragging)
+        return false;
     CommitStep();
     const bool done = history_.Undo(ws_);
     if (done)
@@ -312,6 +316,8 @@ bool Editor::Undo()
 
 bool Editor::Redo()
 {
+    if (ws_.state.IsDrawing || ws_.state.BlockDragging)
+        return false;
     CommitStep();
     const bool done = history_.Redo(ws_);
     if (done)
@@ -322,7 +328,8 @@ bool Editor::Redo()
 
 bool Editor::NewImage()
 {
-    const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_);
+    bool exported = false;
+    const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_, Savers(&exported));
     const bool cleared = MayReplace(outcome);
     if (cleared) {
         // The replay clears too, whether or not its picture counts as changed
@@ -341,22 +348,45 @@ bool Editor::Open()
 }
 
 // The picture opened covers the whole canvas: the drawing replaced and the
-// opened picture are one step, as a replay of the picture line gives.
+// opened picture are one step, as a replay of the picture line gives. A
+// drawing file brings its own record and history instead.
 bool Editor::OpenChosenFile(const QString& path)
 {
     NewImageOutcome outcome = NewImageOutcome::Unchanged;
     QImage loaded;
-    const bool done = OpenImage(ws_, questions_, &outcome, &loaded, path);
+    bool exported = false, drawing = false;
+    OpenRequest request{path,
+                        [this, &drawing](const QString& file, QString* error) {
+                            drawing = OpenDrawingFile(file, error);
+                            return drawing;
+                        },
+                        Savers(&exported)};
+    const bool done = OpenImage(ws_, questions_, &outcome, &loaded, request);
+    if (drawing)
+        return true;
     if (done) {
         ++actions_;
         if (recording_)
             record_.AddPicture(QStringLiteral("picture"), loaded);
         CommitAsOpened();
-    } else if (outcome == NewImageOutcome::Saved) {
+    } else if (outcome == NewImageOutcome::Saved && !exported) {
         history_.MarkSaved(ws_);
     }
     Flush();
     return done;
+}
+
+EditorSavers Editor::Savers(bool* exported)
+{
+    EditorSavers savers;
+    savers.scaled = [this, exported](const QString& path, int scale, QString* error) {
+        *exported = true;
+        return SaveScaled(path, scale, error);
+    };
+    savers.drawing = [this](const QString& path, QString* error) {
+        return WriteDrawing(path, error);
+    };
+    return savers;
 }
 
 bool Editor::SaveImage()
@@ -375,13 +405,9 @@ bool Editor::SaveWith(bool asking)
 {
     const bool changedBefore = ws_.state.ImageChanged;
     bool exported = false;
-    const ScaledSaver saveScaled = [this, &exported](const QString& path, int scale,
-                                                     QString* error) {
-        exported = true;
-        return SaveScaled(path, scale, error);
-    };
-    const bool done = asking ? lanqing::SaveImageAs(ws_, questions_, saveScaled)
-                             : lanqing::SaveImage(ws_, questions_, saveScaled);
+    const EditorSavers savers = Savers(&exported);
+    const bool done = asking ? lanqing::SaveImageAs(ws_, questions_, savers)
+                             : lanqing::SaveImage(ws_, questions_, savers);
     if (done && !exported)
         history_.MarkSaved(ws_);
     else
@@ -392,6 +418,8 @@ bool Editor::SaveWith(bool asking)
 
 bool Editor::OpenFile(const QString& path, QString* error)
 {
+    if (IsDrawingFile(path))
+        return OpenDrawingFile(path, error);
     QImage loaded;
     const bool done = OpenPictureFile(ws_, path, error, &loaded);
     if (done) {
@@ -440,7 +468,7 @@ bool Editor::SaveScaled(const QString& path, int scale, QString* error)
     if (!done) {
         // A cancelled export is no failure to report.
         if (error)
-            *error = out.cancelled ? QString() : why;
+            *error = out.cancelled ? kStoppedByUser : why;
         return false;
     }
     if (questions_)
@@ -451,7 +479,8 @@ bool Editor::SaveScaled(const QString& path, int scale, QString* error)
 
 bool Editor::CloseRequest()
 {
-    const bool mayClose = lanqing::CloseRequest(ws_, questions_);
+    bool exported = false;
+    const bool mayClose = lanqing::CloseRequest(ws_, questions_, Savers(&exported));
     Flush();
     return mayClose;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/file_commands.h"
+#include "editor/drawing_player.h"
 #include "history/action_record.h"
 #include "history/history.h"
 #include "history/replayer.h"
@@ -57,6 +59,16 @@ class Editor : public QObject
     void SetHistoryBudget(qint64 bytes) { history_.SetBudget(bytes); }
     // A replay that will never undo keeps no steps (see UndoHistory).
     void KeepNoHistory() { history_.KeepNoSteps(); }
+    // What plays drawing files (".lqs"); without one, Open refuses them.
+    void SetDrawingPlayer(DrawingPlayer* player) { player_ = player; }
+    // This editor takes `from`'s drawing: the canvas, the pen, the tool, the
+    // selection, the record and the history (`from` starts afresh). The aids
+    // shown (guides, hatch, colour palette), the clipboard and whatever was
+    // handed in stay this editor's.
+    void TakeDrawing(Editor& from);
+    // The drawing came back after a crash: it counts as changed wherever
+    // Undo and Redo go, for no state of it was saved.
+    void MarkRecovered();
     // Nothing to undo or redo from here; the picture marked changed or not
     // (the first lines of a snapshot of the record end with this).
     void StartHistory(bool changed);
@@ -107,6 +119,9 @@ class Editor : public QObject
     bool OpenChosenFile(const QString& path);
     bool SaveImage();
     bool SaveImageAs();
+    // A drawing file (known by its content, not its name) is played through
+    // the drawing player: the drawing comes back with its history, counting
+    // as unchanged, and a file that fails leaves everything as it was.
     bool OpenFile(const QString& path, QString* error = nullptr);
     // Open with the picture at hand instead of a file.
     bool OpenPicture(const QImage& picture, QString* error = nullptr);
@@ -118,6 +133,9 @@ class Editor : public QObject
     // the caption and the changed flag stay. Notes say what could only be
     // enlarged.
     bool SaveScaled(const QString& path, int scale, QString* error = nullptr);
+    // Writes the drawing file: the record, which reopens with its history.
+    // The picture counts as saved.
+    bool SaveDrawing(const QString& path, QString* error = nullptr);
     // Close request of the main window: true when the window may close.
     bool CloseRequest();
 
@@ -169,6 +187,9 @@ class Editor : public QObject
     // A right-click on the canvas outside a block while the clipboard holds
     // a picture: the canvas menu offers Paste.
     void canvasMenuRequested(float x, float y);
+    // The whole drawing was replaced (a drawing file opened or recovered):
+    // the tool's satellite windows may have to follow.
+    void drawingReplaced();
 
   private:
     void Flush(bool nudge = false);
@@ -183,6 +204,11 @@ class Editor : public QObject
     // Starts the record afresh from a snapshot when it has grown past its
     // size, or when `always`, if a snapshot can give the present state exactly.
     void RestartRecord(bool always);
+    bool OpenDrawingFile(const QString& path, QString* error);
+    // The drawing file written and the caption naming it (no flush).
+    bool WriteDrawing(const QString& path, QString* error);
+    // The savers of the save dialog; `exported` is set when a finer PNG was written.
+    EditorSavers Savers(bool* exported);
 
     Workspace ws_;
     ActionRecord record_;
@@ -194,6 +220,7 @@ class Editor : public QObject
     int actionsToNextTry_ = 0; // actions before the next snapshot may be tried
     UserQuestions* questions_ = nullptr;
     ReplayerFactory* replayers_ = nullptr;
+    DrawingPlayer* player_ = nullptr;
     ClipboardPort* clipboard_ = nullptr;
     MemoryClipboard ownClipboard_;
 

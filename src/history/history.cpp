@@ -261,6 +261,12 @@ void UndoHistory::MarkSaved(Workspace& ws)
     ws.state.ImageChanged = false;
 }
 
+void UndoHistory::MarkUnsaved(Workspace& ws)
+{
+    saved_ = -1;
+    ws.state.ImageChanged = true;
+}
+
 void UndoHistory::Forget()
 {
     const bool atSaved = saved_ == AbsolutePosition();

@@ -48,6 +48,7 @@ class UndoHistory
     // A replay whose record holds no Undo or Redo needs no steps: a commit
     // then only brings the backup up to date, and nothing can be undone.
     void KeepNoSteps() { keepsSteps_ = false; }
+    qint64 Budget() const { return budget_; }
 
     // Makes a step of what the canvas changed since the last one; none when
     // no pixel and not the size changed. A nudge right after a nudge joins
@@ -61,6 +62,9 @@ class UndoHistory
     bool Redo(Workspace& ws);
     // The present state is the one last saved or opened: the changed mark clears.
     void MarkSaved(Workspace& ws);
+    // No state is the one last saved or opened (a drawing recovered after a
+    // crash): the picture counts as changed wherever Undo and Redo go.
+    void MarkUnsaved(Workspace& ws);
     // Nothing to undo or redo from here (a snapshot of the record starts here).
     void Forget();
 

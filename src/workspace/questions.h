@@ -2,6 +2,7 @@
 
 #include "workspace/picture_format.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 
@@ -15,6 +16,14 @@ enum class Answer
     Yes,
     No,
     Cancel
+};
+
+// The answer to the question a drawing left by a crash brings at start.
+enum class RecoveryAnswer
+{
+    Recover, // "恢复": the drawing comes back into the window
+    Discard, // "放弃": the drawing is deleted
+    Later,   // the question was dismissed: it comes again at the next start
 };
 
 inline const QString kSaveQuestion = QStringLiteral("图像已经改变，是否保存图像？");
@@ -48,6 +57,9 @@ class UserQuestions
         return path ? std::optional<SaveTarget>(SaveTarget{*path, PictureFormat::Bmp})
                     : std::nullopt;
     }
+    // "发现未保存的图像（时间），是否恢复？" for a drawing a crashed window
+    // left, last kept at `when`. Unanswered, the drawing stays for later.
+    virtual RecoveryAnswer AskRecover(const QDateTime&) { return RecoveryAnswer::Later; }
     // A failure the user has to know about (a file that cannot be read or written).
     virtual void ShowError(const QString& message) = 0;
     // Something the user should know that is no failure.
