@@ -7,6 +7,7 @@
 #include "raster/smooth_pen.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -313,4 +314,34 @@ TEST(ScaledExport, SaveDialogFiltersChooseTheScale)
         EXPECT_EQ(t.path, scales[i] ? QStringLiteral("/tmp/figure.png")
                                     : QStringLiteral("/tmp/figure.bmp"));
     }
+}
+
+// The user stops a finer export at its progress dialog: no file is written,
+// not even a temporary one, and no error is shown.
+TEST(ScaledExport, ACancelledExportWritesNothing)
+{
+    struct Stopping : Progress
+    {
+        int steps = 0;
+        bool Step(qint64, qint64) override { return ++steps < 3; }
+    };
+    struct StoppingDialog : FinerDialog
+    {
+        using FinerDialog::FinerDialog;
+        std::unique_ptr<Progress> StartProgress(const QString&) override
+        {
+            return std::make_unique<Stopping>();
+        }
+    };
+    QTemporaryDir dir;
+    BatchRunner runner;
+    ASSERT_TRUE(RunAll(runner, EveryPaletteDiagram()));
+    StoppingDialog dialog(
+        SaveTarget{dir.filePath(QStringLiteral("x2.png")), PictureFormat::Png, 2});
+    runner.editor().SetQuestions(&dialog);
+    EXPECT_FALSE(runner.editor().SaveImageAs());
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_TRUE(dialog.errors.isEmpty()) << dialog.errors.join(' ').toStdString();
 }

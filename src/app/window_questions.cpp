@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace lanqing {
 
@@ -133,6 +136,43 @@ std::optional<SaveTarget> WindowQuestions::AskSaveTarget()
             return target;
         start = *name;
     }
+}
+
+namespace {
+
+// A dialog that appears only when the task lasts over half a second; its
+// "取消" stops the task at its next step.
+class DialogProgress : public Progress
+{
+  public:
+    DialogProgress(const QString& label, QWidget* window)
+        : dialog_(label, QStringLiteral("取消"), 0, 1, window)
+    {
+        dialog_.setWindowTitle(QStringLiteral("保存"));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(500);
+        dialog_.setAutoReset(false);
+        dialog_.setValue(0);
+    }
+    bool Step(qint64 done, qint64 total) override
+    {
+        // The dialog counts in int: large counts go in thousandths.
+        const int end = int(std::min<qint64>(total, 1000));
+        if (dialog_.maximum() != end)
+            dialog_.setMaximum(std::max(end, 1));
+        dialog_.setValue(total > 0 ? int(done * end / total) : 0);
+        return !dialog_.wasCanceled();
+    }
+
+  private:
+    QProgressDialog dialog_;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> WindowQuestions::StartProgress(const QString& label)
+{
+    return std::make_unique<DialogProgress>(label, window_);
 }
 
 // Only the two answers: Esc and the title-bar close do nothing, for the

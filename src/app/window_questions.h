@@ -18,6 +18,7 @@ class WindowQuestions : public UserQuestions
     std::optional<SaveTarget> AskSaveTarget() override;
     RecoveryAnswer AskRecover(const QDateTime& when) override;
     void ShowError(const QString& message) override;
+    std::unique_ptr<Progress> StartProgress(const QString& label) override;
 
   private:
     QWidget* window_;

@@ -139,7 +139,7 @@ bool SaveImageAs(Workspace& ws, UserQuestions* questions, const EditorSavers& sa
         const bool saved = target->scale > 1
                                ? savers.scaled && savers.scaled(target->path, target->scale, &error)
                                : savers.drawing && savers.drawing(target->path, &error);
-        if (!saved)
+        if (!saved && error != kStoppedByUser)
             questions->ShowError(error.isEmpty() ? NotSaved(target->path) : error);
         return saved;
     }

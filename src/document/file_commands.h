@@ -33,6 +33,8 @@ inline bool MayReplace(NewImageOutcome outcome)
 
 // Writes a PNG drawn `scale` times finer to `path`; false with the reason.
 using ScaledSaver = std::function<bool(const QString& path, int scale, QString* error)>;
+// The error a saver gives when the user stopped it: nothing to report.
+inline const QString kStoppedByUser = QStringLiteral("（已取消）");
 // Writes the drawing file (the record of the drawing) to `path`; false with
 // the reason.
 using DrawingSaver = std::function<bool(const QString& path, QString* error)>;

@@ -458,11 +458,17 @@ bool Editor::SaveScaled(const QString& path, int scale, QString* error)
 {
     ScaledPicture out;
     QString why;
-    const bool done = RenderScaled(record_, ws_.canvas.Image(), scale, replayers_, &out, &why) &&
-                      SavePicture(out.picture, path, PictureFormat::Png, &why);
+    // The window shows the replay's progress with "取消" once it lasts; a
+    // cancelled export writes nothing, not even a temporary file.
+    const std::unique_ptr<Progress> progress =
+        questions_ ? questions_->StartProgress(QStringLiteral("正在保存更精细的图像……")) : nullptr;
+    const bool done =
+        RenderScaled(record_, ws_.canvas.Image(), scale, replayers_, &out, &why, progress.get()) &&
+        SavePicture(out.picture, path, PictureFormat::Png, &why);
     if (!done) {
+        // A cancelled export is no failure to report.
         if (error)
-            *error = why;
+            *error = out.cancelled ? kStoppedByUser : why;
         return false;
     }
     if (questions_)

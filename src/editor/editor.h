@@ -57,6 +57,8 @@ class Editor : public QObject
     // that made it.
     const UndoHistory& History() const { return history_; }
     void SetHistoryBudget(qint64 bytes) { history_.SetBudget(bytes); }
+    // A replay that will never undo keeps no steps (see UndoHistory).
+    void KeepNoHistory() { history_.KeepNoSteps(); }
     // What plays drawing files (".lqs"); without one, Open refuses them.
     void SetDrawingPlayer(DrawingPlayer* player) { player_ = player; }
     // This editor takes `from`'s drawing: the canvas, the pen, the tool, the

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace lanqing {
@@ -27,6 +28,15 @@ enum class RecoveryAnswer
 
 inline const QString kSaveQuestion = QStringLiteral("图像已经改变，是否保存图像？");
 inline const QString kSaveQuestionTitle = QStringLiteral("是否保存改变");
+
+// A long task the user may stop: Step says how far it got and answers false
+// once the user asked to stop.
+class Progress
+{
+  public:
+    virtual ~Progress() = default;
+    virtual bool Step(qint64 done, qint64 total) = 0;
+};
 
 // What the core asks the user. The window answers with dialogs; the batch mode
 // and the tests answer from a script.
@@ -54,6 +64,9 @@ class UserQuestions
     virtual void ShowError(const QString& message) = 0;
     // Something the user should know that is no failure.
     virtual void ShowNote(const QString&) {}
+    // Shows how far a long task got, with a way to stop it; none where
+    // nobody watches.
+    virtual std::unique_ptr<Progress> StartProgress(const QString&) { return nullptr; }
 };
 
 // The system clipboard as the core sees it.
