@@ -76,25 +76,29 @@ int Read(const QString& out)
                                                                                                 : 1;
 }
 
-int Offer(QGuiApplication& app, const QString& png)
+// Takes the clipboard with the PNG file's bytes; false when it cannot be read.
+bool PutPng(const QString& png)
 {
     QFile f(png);
     if (!f.open(QIODevice::ReadOnly))
-        return 1;
+        return false;
     auto* data = new QMimeData;
     data->setData(QStringLiteral("image/png"), f.readAll());
     QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+int Offer(QGuiApplication& app, const QString& png)
+{
+    if (!PutPng(png))
+        return 1;
     return Serve(app);
 }
 
 int Hang(QGuiApplication& app, const QString& png)
 {
-    QFile f(png);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!PutPng(png))
         return 1;
-    auto* data = new QMimeData;
-    data->setData(QStringLiteral("image/png"), f.readAll());
-    QGuiApplication::clipboard()->setMimeData(data);
     app.processEvents();
     std::puts("ready");
     std::fflush(stdout);
