@@ -278,6 +278,33 @@ TEST(ScaledExport, WhatHasNoFinerVersionIsEnlargedWithANote)
     EXPECT_LT(Compare(Downscaled(out.picture, 3), canvas).mean, 4.0);
 }
 
+// A block nudged by a pixel keeps most of its 1:1 pixels as they were, but
+// not what drew them: moved away after, it leaves white at its old place in
+// the finer picture too, not the finer strokes of its first place.
+TEST(ScaledExport, ABlockNudgedThenMovedAwayLeavesNoTraceOfItsPlace)
+{
+    BatchRunner runner;
+    ASSERT_TRUE(RunAll(runner, QStringLiteral("canvas 300 200\ntool 9\ndrag 55 55 85 55\n"
+                                              "tool 1\ndrag 10 10 100 100\nkey Right\n"
+                                              "key Down\nblock-press 50 50\nblock-move 230 130\n"
+                                              "block-release 230 130\ncanvas-focus\n")));
+    const QImage canvas = runner.editor().CanvasImage();
+    const QRect oldPlace(10, 10, 91, 91);
+    for (int y = oldPlace.top(); y <= oldPlace.bottom(); ++y)
+        for (int x = oldPlace.left(); x <= oldPlace.right(); ++x)
+            ASSERT_EQ(canvas.pixel(x, y) | 0xFF000000u, 0xFFFFFFFFu) << "the 1:1 place is white";
+    ScaledPicture out;
+    QString error;
+    ASSERT_TRUE(
+        RenderScaled(runner.editor().Record(), canvas, 4, &ScriptReplayers(), &out, &error));
+    int inked = 0;
+    for (int y = oldPlace.top() * 4; y < (oldPlace.bottom() + 1) * 4; ++y)
+        for (int x = oldPlace.left() * 4; x < (oldPlace.right() + 1) * 4; ++x)
+            inked += (out.picture.pixel(x, y) | 0xFF000000u) != 0xFFFFFFFFu;
+    EXPECT_EQ(inked, 0) << "finer pixels left at the block's first place";
+    EXPECT_LT(Compare(Downscaled(out.picture, 4), canvas).mean, 4.0);
+}
+
 // Random sessions of everything the window allows: the export never fails
 // and always shows the canvas.
 TEST(ScaledExport, RandomSessionsExportTheCanvas)

@@ -30,30 +30,65 @@ QRgb PixelOr(const QImage& image, int x, int y, QRgb outside)
     return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] | 0xFF000000u;
 }
 
+// Whether the finer replay's own step changed any bitmap pixel of the
+// canvas pixel (x, y).
+bool CellChanged(const QImage& now, const QImage& was, int x, int y, int k)
+{
+    const int right = std::min((x + 1) * k, now.width()),
+              bottom = std::min((y + 1) * k, now.height());
+    if (now.size() == was.size() && now.format() == was.format()) {
+        for (int j = y * k; j < bottom; ++j)
+            if (!std::equal(reinterpret_cast<const QRgb*>(now.constScanLine(j)) + x * k,
+                            reinterpret_cast<const QRgb*>(now.constScanLine(j)) + right,
+                            reinterpret_cast<const QRgb*>(was.constScanLine(j)) + x * k))
+                return true;
+        return false;
+    }
+    const QRgb white = Canvas::ToRgb(kWhite);
+    for (int j = y * k; j < bottom; ++j)
+        for (int i = x * k; i < right; ++i)
+            if (PixelOr(now, i, j, white) != PixelOr(was, i, j, white))
+                return true;
+    return false;
+}
+
+// Canvas pixels of bitmap pixels of a canvas k times finer, rounded outwards.
+QRect CanvasRect(const QRect& device, int k)
+{
+    if (device.isEmpty())
+        return {};
+    return QRect(QPoint(device.left() / k, device.top() / k),
+                 QPoint(device.right() / k, device.bottom() / k));
+}
+
 // The finer canvas goes back to `fineBefore` where the step wrote on it,
-// and the canvas pixels the step changed on the 1:1 canvas take the 1:1
-// result enlarged. Only the areas the step wrote on either canvas are
-// looked at. True when any pixel changed.
+// and the canvas pixels the step changed take the 1:1 result enlarged: those
+// it changed on the 1:1 canvas, and those whose finer pixels the finer
+// replay changed (a block moved by a pixel leaves many 1:1 pixels as they
+// were, but not what drew them: kept finer, they would show the block's old
+// place). Only the areas the step wrote on either canvas are looked at. True
+// when any pixel changed.
 bool CarryCoarseChange(const QImage& before, const QImage& after, const QRect& written,
                        const QImage& fineBefore, const QRect& fineWritten, Canvas& fine)
 {
-    fine.RestoreRegion(fineBefore, fineWritten);
     const QRgb white = Canvas::ToRgb(kWhite);
+    const int k = fine.Scale();
     std::vector<QPoint> changed;
     QRect box;
-    const QRect area = written.intersected(after.rect());
+    const QRect area = written.united(CanvasRect(fineWritten, k)).intersected(after.rect());
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (PixelOr(after, x, y, white) != PixelOr(before, x, y, white)) {
+            if (PixelOr(after, x, y, white) != PixelOr(before, x, y, white) ||
+                CellChanged(fine.Image(), fineBefore, x, y, k)) {
                 changed.emplace_back(x, y);
                 box |= QRect(x, y, 1, 1);
             }
+    fine.RestoreRegion(fineBefore, fineWritten);
     if (changed.empty())
         return false;
     // A margin, so that the smooth enlargement sees the neighbours of the edge.
     const QRect source = box.adjusted(-2, -2, 2, 2).intersected(after.rect());
     const QImage big = fine.Enlarged(after.copy(source));
-    const int k = fine.Scale();
     for (const QPoint& p : changed) {
         const int bx = (p.x() - source.left()) * k, by = (p.y() - source.top()) * k;
         for (int j = 0; j < k; ++j) {
