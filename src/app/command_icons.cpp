@@ -23,6 +23,8 @@ constexpr CommandPicture kPictures[] = {
     {Command::New, PaintNew, "document-new"},
     {Command::Open, PaintOpen, "document-open"},
     {Command::Save, PaintSave, "document-save"},
+    {Command::Print, PaintPrinter, "document-print"},
+    {Command::PrintPreview, PaintPrintPreview, "document-print-preview"},
     {Command::Exit, PaintExit, "application-exit"},
     {Command::Undo, PaintUndo, "edit-undo"},
     {Command::Redo, PaintRedo, "edit-redo"},

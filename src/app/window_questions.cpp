@@ -1,5 +1,7 @@
 #include "app/window_questions.h"
 
+#include "app/save_dialog.h"
+
 #include "document/files.h"
 
 #include <QCloseEvent>
@@ -95,12 +97,16 @@ std::optional<QString> WindowQuestions::AskSaveFileName()
 std::optional<SaveTarget> WindowQuestions::AskSaveTarget()
 {
     QString filter;
+    bool transparent = false;
     const std::optional<QString> name =
-        Chosen(QFileDialog::getSaveFileName(window_, kSaveDialogTitle, LastFileFolder(),
-                                            DialogFilters(kSaveDialogFilters).join(";;"), &filter));
+        AskSaveFile(window_, kSaveDialogTitle, LastFileFolder(),
+                    DialogFilters(kSaveDialogFilters).join(";;"), &filter, &transparent);
     if (!name)
         return std::nullopt;
-    return SaveTargetFor(*name, filter);
+    RememberFileFolder(*name);
+    SaveTarget target = SaveTargetFor(*name, filter);
+    target.transparent = transparent;
+    return target;
 }
 
 void WindowQuestions::ShowError(const QString& message)

@@ -55,8 +55,8 @@ bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveS
         return false;
     }
     QString error;
-    if (target->scale > 1) {
-        if (saveScaled && saveScaled(target->path, target->scale, &error))
+    if (IsExport(*target)) {
+        if (saveScaled && saveScaled(*target, &error))
             return true;
         questions->ShowError(error);
         return false;

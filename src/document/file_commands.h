@@ -33,10 +33,11 @@ NewImageOutcome NewImage(Workspace& ws, UserQuestions* questions);
 // `outcome` receives that of the New image step, `loaded` the picture opened.
 bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome = nullptr,
                QImage* loaded = nullptr);
-// Writes a PNG drawn `scale` times finer to `path`; false with the reason.
-using ScaledSaver = std::function<bool(const QString& path, int scale, QString* error)>;
-// A finer PNG chosen in the dialog goes through `saveScaled` and leaves the
-// caption as it was: it is an export, not the picture's file.
+// Writes an export (see IsExport) to the target; false with the reason.
+using ScaledSaver = std::function<bool(const SaveTarget& target, QString* error)>;
+// An export chosen in the dialog (a finer or transparent PNG, SVG, PDF) goes
+// through `saveScaled` and leaves the caption as it was: it is not the
+// picture's file.
 bool SaveImage(Workspace& ws, UserQuestions* questions, const ScaledSaver& saveScaled = {});
 // The same without dialogs; `error` names the file and the reason.
 bool OpenPictureFile(Workspace& ws, const QString& path, QString* error, QImage* loaded = nullptr);

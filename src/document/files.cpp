@@ -387,23 +387,40 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels)
     return why.isEmpty() ? Decode(file, "bmp", maxPixels, &why) : QImage();
 }
 
-bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
+namespace {
+
+// Writes the file all or nothing through `produce`; the message names the
+// file and says that an earlier file is untouched.
+bool SaveWhole(const QString& path, const std::function<bool(QIODevice&)>& produce, QString* error)
 {
     const bool existed = !path.contains(QChar(0)) && QFileInfo::exists(path);
+    const int failure = WriteFileWhole(path, produce, ExistingName::FollowLink);
+    if (failure != 0 && error)
+        *error = QStringLiteral("无法保存文件“%1”：%2。%3")
+                     .arg(path, FileErrorText(failure),
+                          existed ? QStringLiteral("原有的文件没有改动。") : QString());
+    return failure == 0;
+}
+
+} // namespace
+
+bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
+{
     const char* const kind = format == PictureFormat::Png ? "png" : "bmp";
-    const int failure = WriteFileWhole(
+    return SaveWhole(
         path,
         [&](QIODevice& file) {
             GatheringDevice gathering(file);
             const bool written = QImageWriter(&gathering, kind).write(picture);
             return gathering.Finish() && written;
         },
-        ExistingName::FollowLink);
-    if (failure != 0 && error)
-        *error = QStringLiteral("无法保存文件“%1”：%2。%3")
-                     .arg(path, FileErrorText(failure),
-                          existed ? QStringLiteral("原有的文件没有改动。") : QString());
-    return failure == 0;
+        error);
+}
+
+bool SaveBytes(const QByteArray& bytes, const QString& path, QString* error)
+{
+    return SaveWhole(
+        path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); }, error);
 }
 
 PictureFormat FormatForName(const QString& path)
@@ -414,6 +431,13 @@ PictureFormat FormatForName(const QString& path)
 
 SaveTarget SaveTargetFor(const QString& name, const QString& filter)
 {
+    const QStringList vector = DialogFilters(kVectorFilters);
+    if (vector.contains(filter)) {
+        const bool svg = filter == vector.front();
+        const bool bare = QFileInfo(name).suffix().isEmpty();
+        const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".pdf");
+        return {bare ? name + suffix : name, svg ? PictureFormat::Svg : PictureFormat::Pdf};
+    }
     const QStringList scaled = DialogFilters(kScaledPngFilters);
     const int scale = filter == DialogFilters(kPngFilter).front() ? 1
                       : scaled.contains(filter)                   ? int(scaled.indexOf(filter)) + 2

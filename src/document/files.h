@@ -24,8 +24,11 @@ inline const QString kOpenDialogFilters =
 inline const QString kScaledPngFilters =
     QStringLiteral("PNG图像，2倍 (*.png)|*.png|PNG图像，3倍 (*.png)|*.png|"
                    "PNG图像，4倍（打印）(*.png)|*.png");
+// Vector pictures drawn from the record, for documents and print.
+inline const QString kVectorFilters =
+    QStringLiteral("SVG矢量图 (*.svg)|*.svg|PDF文档 (*.pdf)|*.pdf");
 inline const QString kSaveDialogFilters =
-    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters;
+    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters + u'|' + kVectorFilters;
 
 // A bar-separated filter as the entries of a file dialog's type list: each
 // description, followed by its pattern in parentheses unless it shows it.
@@ -50,12 +53,15 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels);
 // Writes the picture in `format` under exactly this name. An existing file is
 // replaced only once the new one is completely written.
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error);
+// Writes the bytes as the file, in the same way.
+bool SaveBytes(const QByteArray& bytes, const QString& path, QString* error);
 // PNG for a name ending in ".png" (any case), BMP otherwise.
 PictureFormat FormatForName(const QString& path);
 // A name chosen in the save dialog under the filter `filter` (as the dialog
 // shows it): with the PNG filter a name without an extension gets ".png" and
 // the file is PNG; with the bitmap filter the name stays exactly as given and
-// the file is a bitmap. The finer PNG filters give PNG files of their scale.
+// the file is a bitmap. The finer PNG filters give PNG files of their scale;
+// the vector filters SVG or PDF files, a bare name getting ".svg" or ".pdf".
 SaveTarget SaveTargetFor(const QString& name, const QString& filter);
 
 } // namespace lanqing

@@ -356,9 +356,9 @@ bool Editor::SaveImage()
     const bool changedBefore = ws_.state.ImageChanged;
     bool exported = false;
     const bool done = lanqing::SaveImage(
-        ws_, questions_, [this, &exported](const QString& path, int scale, QString* error) {
+        ws_, questions_, [this, &exported](const SaveTarget& target, QString* error) {
             exported = true;
-            return SaveScaled(path, scale, error);
+            return SaveExport(target, error);
         });
     // A picture saved is unchanged; a cancelled or failed save, and an
     // export, leave the mark as it was.
@@ -502,17 +502,23 @@ void Editor::KeyUp(Key key)
 
 void Editor::Copy()
 {
+    const QByteArray svg = BlockAsVector(); // from the record before this line joins it
     Note(QStringLiteral("copy"));
     CopyBlock(ws_, *clipboard_);
     lastCopy_ = CopiedBlock(ws_);
+    if (!svg.isEmpty())
+        clipboard_->PutPictureWithVector(lastCopy_, svg);
     Flush();
 }
 
 void Editor::Cut()
 {
+    const QByteArray svg = BlockAsVector();
     Note(QStringLiteral("cut"));
     CopyBlock(ws_, *clipboard_);
     lastCopy_ = CopiedBlock(ws_);
+    if (!svg.isEmpty())
+        clipboard_->PutPictureWithVector(lastCopy_, svg);
     DeleteBlock(ws_);
     Flush();
 }

@@ -12,6 +12,7 @@ class QtClipboard : public ClipboardPort
     bool HasPicture() const override;
     void Clear() override;
     void PutPicture(const QImage& picture) override;
+    void PutPictureWithVector(const QImage& picture, const QByteArray& svg) override;
     QImage Picture() const override;
 };
 

@@ -12,6 +12,8 @@ enum class Command : std::size_t
     New,
     Open,
     Save,
+    Print,
+    PrintPreview,
     Exit,
     Undo,
     Redo,
