@@ -74,6 +74,8 @@ QByteArray WithSignature(const QByteArray& format, const QByteArray& data)
         return LooksLikeWindowsMetafile(data) ? data : QByteArray("\xD7\xCD\xC6\x9A", 4) + data;
     const QByteArray signature = format == "bmp"    ? QByteArray("BM")
                                  : format == "jpeg" ? QByteArray("\xFF\xD8\xFF")
+                                 : format == "png"  ? QByteArray("\x89PNG\r\n\x1A\n", 8)
+                                 : format == "gif"  ? QByteArray("GIF89a")
                                                     : QByteArray("\0\0\1\0", 4);
     return data.startsWith(signature) ? data : signature + data;
 }

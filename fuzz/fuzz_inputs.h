@@ -9,7 +9,8 @@
 // a memory error is a failure of its own.
 namespace lanqing::fuzz {
 
-// The formats a picture input is opened as: "bmp", "jpeg", "ico", "wmf".
+// The formats a picture input is opened as: "bmp", "jpeg", "ico", "wmf",
+// "png", "gif".
 // The format's signature is put in front of inputs that lack it, so that
 // each target stays on its own decoder.
 QByteArray WithSignature(const QByteArray& format, const QByteArray& data);

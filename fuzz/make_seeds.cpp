@@ -1,6 +1,7 @@
 // Writes the seed corpora: small valid inputs of every target, made with the
 // program's own encoders, the tests' metafile builder and the example
 // scripts. fuzz_make_seeds OUTDIR writes OUTDIR/<target>/<seed>.
+#include "png_builder.h"
 #include "wmf_builder.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 
+using lanqing::test::PngTextBomb;
 using lanqing::test::WmfBuilder;
 
 namespace {
@@ -100,6 +102,33 @@ void PictureSeeds()
     Put("open_ico", "png-inside.ico",
         Words({0, 1, 1}, 2) + QByteArray("\x10\x10\x00\x00", 4) + Words({1, 32}, 2) +
             Words({unsigned(png.size()), 22}, 4) + png);
+}
+
+// A 1 x 1 picture with a comment: the decoder has no encoder to make one.
+QByteArray SmallGif()
+{
+    return QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
+                      "\x21\xFE\x03"
+                      "abc\x00"
+                      "\x21\xF9\x04\x01\x00\x00\x00\x00"
+                      "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
+                      50);
+}
+
+void PngGifSeeds()
+{
+    const QImage drawing = Drawing(24, 16);
+    Put("open_png", "rgb.png", Encode(drawing, "PNG"));
+    Put("open_png", "indexed.png", Encode(drawing.convertToFormat(QImage::Format_Indexed8), "PNG"));
+    QImage withText = Drawing(16, 16).convertToFormat(QImage::Format_ARGB32);
+    withText.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    withText.setText(QStringLiteral("Comment"), QString(300, u'x'));
+    Put("open_png", "argb-text.png", Encode(withText, "PNG"));
+    // Compressed text that inflates to 14 MB from 14 KB: refused unread.
+    Put("open_png", "text-bomb.png", PngTextBomb("zTXt", 2, 7000000));
+    Put("open_png", "itxt-bomb.png", PngTextBomb("iTXt", 2, 7000000));
+
+    Put("open_gif", "small.gif", SmallGif());
 }
 
 void MetafileSeeds()
@@ -213,6 +242,7 @@ int main(int argc, char** argv)
     }
     outDir = QString::fromLocal8Bit(argv[2]);
     PictureSeeds();
+    PngGifSeeds();
     MetafileSeeds();
     ScriptSeeds(QString::fromLocal8Bit(argv[1]));
     return 0;

@@ -7,12 +7,13 @@
 #                                       build-fuzz/failures/TARGET
 #   scripts/fuzz.sh ci [SECS]           every target SECS seconds (default 5) over
 #                                       its seeds and regressions; fails on any finding
-# TARGET is one of: open_bmp open_jpeg open_ico open_wmf batch_script picker_number
+# TARGET is one of: open_bmp open_jpeg open_ico open_wmf open_png open_gif batch_script
+# picker_number
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD="$ROOT/build-fuzz"
-TARGETS="open_bmp open_jpeg open_ico open_wmf batch_script picker_number"
+TARGETS="open_bmp open_jpeg open_ico open_wmf open_png open_gif batch_script picker_number"
 
 . ./scripts/sanitizer_env.sh
 export QT_QPA_PLATFORM=offscreen
@@ -65,7 +66,7 @@ ci)
     done
     ;;
 *)
-    sed -n '2,11p' "$0"
+    sed -n '2,12p' "$0"
     exit 2
     ;;
 esac

@@ -11,7 +11,8 @@ libgtest-dev libgmock-dev libbenchmark-dev
 fonts-wqy-zenhei
 xvfb xauth xclip
 librsvg2-bin poppler-utils libxml2-utils
-desktop-file-utils appstream
+zlib1g-dev libxcb1-dev
+desktop-file-utils appstream shared-mime-info
 clang libclang-rt-dev llvm
 "
 if [ "${1:-}" = bench ]; then

@@ -153,6 +153,10 @@ TEST(ActionRecord, SnapshotsGiveTheStateThatLaterActionsDrawFrom)
     BatchRunner runner;
     Editor& e = runner.editor();
     e.ChooseLineStyle(5);
+    // The text window starts at the font dialog's size, then takes another.
+    CanvasFont font = e.ws().canvas.Font;
+    font.Size = 20;
+    e.ChooseFont(font, 0x00C00000);
     e.ChooseTool(kTextTool);
     e.Press(MouseButton::Left, 20, 20);
     e.TextSize(QStringLiteral("14"));
@@ -166,6 +170,8 @@ TEST(ActionRecord, SnapshotsGiveTheStateThatLaterActionsDrawFrom)
     e.Undo();
     e.Drag({150, 100}, {190, 130});
     e.KeyDown(Key::Ctrl);
+    // A window's view at 800 %: its commands follow the zoom, the drawing does not.
+    e.ZoomChanged(true, false, true);
     const std::optional<std::vector<ActionRecord::Entry>> snapshot =
         SnapshotOf(e.ws(), ScriptReplayers());
     ASSERT_TRUE(snapshot);
@@ -187,7 +193,17 @@ TEST(ActionRecord, SnapshotsGiveTheStateThatLaterActionsDrawFrom)
         x->PutOnClipboard(p);
         x->Paste();
         x->Delete();
+        // A window made afresh starts at the font dialog's size.
+        x->ChooseTool(kTextTool);
+        x->Press(MouseButton::Left, 300, 60);
+        x->TextCancel();
+        x->ChooseTool(7);
+        x->ChooseTool(kTextTool);
+        x->Press(MouseButton::Left, 300, 60);
+        x->TextEntry(QStringLiteral("Ek"));
+        x->TextOk();
     }
+    EXPECT_EQ(e.ws().canvas.Font.Size, 20);
     EXPECT_TRUE(SamePixels(copy.editor().CanvasImage(), e.CanvasImage()));
 }
 

@@ -228,13 +228,25 @@ block-release 130 30
 key Right
 key Right
 cw90
-save %3
-key Delete
+save %2
+)")
+                               .arg(box, turned);
+    ASSERT_TRUE(runner.RunScript(script, QStringLiteral("s"), &error)) << error.toStdString();
+    const QImage afterTurn(turned, "BMP");
+    EXPECT_EQ(CountNonWhite(afterTurn, QRect(0, 0, 100, 100)), 0) << "the block left its place";
+    EXPECT_EQ(CountNonWhite(afterTurn, QRect(132, 20, 50, 50)), 40 * 30) << "turned there";
+
+    // The file saved last is the picture's own: Yes writes it again, and
+    // "save-image-as" asks for another.
+    const QString moreScript = QStringLiteral(R"(key Delete
 undo
 redo
 answer yes
-save-as %2
 new
+tool 6
+drag 5 5 50 50
+save-as %1
+save-image-as
 tool 3
 press 300 100
 text-entry F=ma
@@ -242,14 +254,12 @@ text-symbol 0
 text-size 7x
 text-ok
 )")
-                               .arg(box, kept, turned);
-    ASSERT_TRUE(runner.RunScript(script, QStringLiteral("s"), &error)) << error.toStdString();
+                                   .arg(kept);
+    ASSERT_TRUE(runner.RunScript(moreScript, QStringLiteral("s"), &error)) << error.toStdString();
     const Workspace& ws = runner.editor().ws();
     const QImage& canvas = runner.editor().CanvasImage();
-    const QImage afterTurn(turned, "BMP");
-    EXPECT_EQ(CountNonWhite(afterTurn, QRect(0, 0, 100, 100)), 0) << "the block left its place";
-    EXPECT_EQ(CountNonWhite(afterTurn, QRect(132, 20, 50, 50)), 40 * 30) << "turned there";
-    EXPECT_TRUE(QFile::exists(kept)) << "new saved the picture first";
+    EXPECT_EQ(CountNonWhite(QImage(turned, "BMP")), 0) << "new saved the picture's file first";
+    EXPECT_TRUE(QFile::exists(kept)) << "save-image-as wrote the file it was given";
     EXPECT_TRUE(ws.state.ImageChanged);
     EXPECT_EQ(ws.text.Entry, QStringLiteral("F=maα"));
     EXPECT_EQ(ws.text.SizeText, QStringLiteral("7"));
@@ -282,14 +292,14 @@ TEST(BatchMode, CommandsThatAreNotPossibleNowStopTheRun)
         {QStringLiteral("cancel-selection\n"), 1, "no selection"},
         {QStringLiteral("block-press 5 5\n"), 1, "no selection"},
         {selected + QStringLiteral("block-press 80 80\n"), 3, "not on the selection"},
-        {selected + QStringLiteral("copy\ncancel-selection\ncopy\npaste\n"), 6, "no picture"},
+        {selected + QStringLiteral("cancel-selection\ncopy\npaste\n"), 5, "disabled"},
         {QStringLiteral("text-entry hi\n"), 1, "text window is not open"},
-        {QStringLiteral("tool 3\npress 5 5\ntext-symbol 45\n"), 3, "0-44"},
+        {QStringLiteral("tool 3\npress 5 5\ntext-symbol 54\n"), 3, "0-53"},
         {QStringLiteral("key Space\n"), 1, "needs one key"},
         {QStringLiteral("answer maybe\n"), 1, "yes, no or cancel"},
-        {QStringLiteral("open %1\ntool 7\ndrag 1 1 9 9\nnew\n").arg(box), 4, "no answer"},
-        {QStringLiteral("open %1\ntool 7\ndrag 1 1 9 9\nanswer yes\nnew\n").arg(box), 5,
-         "save dialog has no file"},
+        {QStringLiteral("tool 7\ndrag 5 5 40 40\nnew\n"), 3, "no answer"},
+        {QStringLiteral("tool 7\ndrag 5 5 40 40\nanswer yes\nnew\n"), 4, "save dialog has no file"},
+        {QStringLiteral("open %1\nsave-image-as\n").arg(box), 2, "save dialog has no file"},
         {QStringLiteral("open-image\n"), 1, "open dialog has no file"},
         {QStringLiteral("save-as /proc/none/x.bmp\nsave-image\n"), 2, "/proc/none/x.bmp"},
     };

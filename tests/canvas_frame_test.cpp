@@ -174,13 +174,13 @@ TEST_F(CanvasFrameTest, TheWheelScrollsTheCanvasAndShiftTurnsItSideways)
         QPoint scrolled; // by this many steps
     };
     const Case kCases[] = {
-        {{0, -1}, Qt::NoModifier, {0, 1}},      {{0, -2}, Qt::NoModifier, {0, 3}},
-        {{0, 1}, Qt::NoModifier, {0, 2}},       {{0, -1}, Qt::ShiftModifier, {1, 2}},
-        {{-1, 0}, Qt::NoModifier, {2, 2}},      {{0, 1}, Qt::ShiftModifier, {1, 2}},
-        {{0, -1}, Qt::ControlModifier, {1, 2}},
+        {{0, -1}, Qt::NoModifier, {0, 1}}, {{0, -2}, Qt::NoModifier, {0, 3}},
+        {{0, 1}, Qt::NoModifier, {0, 2}},  {{0, -1}, Qt::ShiftModifier, {1, 2}},
+        {{-1, 0}, Qt::NoModifier, {2, 2}}, {{0, 1}, Qt::ShiftModifier, {1, 2}},
     };
     for (const Case& c : kCases) {
-        // Over the canvas and over a selection frame alike, the frame scrolls.
+        // Over the canvas and over a selection frame alike, the frame
+        // scrolls (with Ctrl it zooms instead: see the zoom tests).
         wheel(Canvas(), c.notches, c.modifiers);
         EXPECT_EQ(QPoint(hscr->value(), vscr->value()), c.scrolled * step)
             << c.notches.x() << "," << c.notches.y();

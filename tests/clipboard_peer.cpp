@@ -6,6 +6,10 @@
 //                                      to OUT and print the offered types
 //   lanqing_clipboard_peer offer PNG   offer these PNG bytes, as image/png only
 //   lanqing_clipboard_peer paste OUT   Paste as the window does; OUT gets the canvas
+//   lanqing_clipboard_peer hang PNG    offer these PNG bytes, then stop (SIGSTOP) as a
+//                                      program that hangs: the clipboard's owner never
+//                                      answers again
+#include "document/files.h"
 #include "editor/editor.h"
 #include "platform/clipboard.h"
 
@@ -16,6 +20,7 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace lanqing;
@@ -71,21 +76,42 @@ int Read(const QString& out)
                                                                                                 : 1;
 }
 
-int Offer(QGuiApplication& app, const QString& png)
+// Takes the clipboard with the PNG file's bytes; false when it cannot be read.
+bool PutPng(const QString& png)
 {
     QFile f(png);
     if (!f.open(QIODevice::ReadOnly))
-        return 1;
+        return false;
     auto* data = new QMimeData;
     data->setData(QStringLiteral("image/png"), f.readAll());
     QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+int Offer(QGuiApplication& app, const QString& png)
+{
+    if (!PutPng(png))
+        return 1;
+    return Serve(app);
+}
+
+int Hang(QGuiApplication& app, const QString& png)
+{
+    if (!PutPng(png))
+        return 1;
+    app.processEvents();
+    std::puts("ready");
+    std::fflush(stdout);
+    std::raise(SIGSTOP);
     return Serve(app);
 }
 
 // The clipboard watch enables Paste once the picture is there.
 int Paste(QGuiApplication& app, const QString& out)
 {
-    QtClipboard clipboard;
+    QtClipboard clipboard([](const QByteArray& data, QString* why) {
+        return DecodePicture(data, kMaxPicturePixels, why);
+    });
     Editor editor(nullptr, &clipboard);
     QElapsedTimer waited;
     waited.start();
@@ -113,5 +139,7 @@ int main(int argc, char** argv)
         return Offer(app, file);
     if (mode == u"paste")
         return Paste(app, file);
+    if (mode == u"hang")
+        return Hang(app, file);
     return 2;
 }

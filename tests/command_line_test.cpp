@@ -78,6 +78,7 @@ TEST(CommandLine, OptionsPicturesAndMistakes)
         {{}, Mode::Window, ""},
         {{"a.bmp"}, Mode::Window, "a.bmp"},
         {{"--", "-x.png"}, Mode::Window, "-x.png"},
+        {{"-"}, Mode::Window, "-"},
         {{"-platform", "offscreen", "a.bmp"}, Mode::Window, "a.bmp"},
         {{"a.bmp", "--style", "fusion", "-reverse"}, Mode::Window, "a.bmp"},
         {{"--batch", "s.txt"}, Mode::Batch, "s.txt"},

@@ -20,9 +20,10 @@ constexpr Colour kRed = 0x000000FF;
 class RecordingQuestions : public UserQuestions
 {
   public:
-    Answer AskSaveChanges(bool) override
+    Answer AskSaveChanges(bool withCancel) override
     {
         ++questionsAsked;
+        everyQuestionHadCancel = everyQuestionHadCancel && withCancel;
         if (answers.empty())
             return Answer::Cancel;
         const Answer a = answers.front();
@@ -44,6 +45,7 @@ class RecordingQuestions : public UserQuestions
     std::deque<Answer> answers;
     std::optional<QString> openName, saveName;
     int questionsAsked = 0, openDialogs = 0, saveDialogs = 0;
+    bool everyQuestionHadCancel = true;
     QStringList errors;
 };
 
@@ -80,15 +82,15 @@ struct FileCase
 TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
 {
     const FileCase kCases[] = {
-        {"new, nothing changed",
+        {"new, nothing changed: the canvas turns white unasked",
          false,
          Op::New,
          {},
          nullptr,
          nullptr,
          false,
-         CanvasAfter::Kept,
-         "start",
+         CanvasAfter::White,
+         "new",
          0},
         {"new, No",
          true,
@@ -100,21 +102,31 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          CanvasAfter::White,
          "new",
          0},
-        {"new, Yes, saved",
+        {"new, Yes, saved, then white",
          true,
          Op::New,
          {Answer::Yes},
          "s.bmp",
          nullptr,
          false,
-         CanvasAfter::Kept,
-         "save",
+         CanvasAfter::White,
+         "new",
          0},
         {"new, Yes, save cancelled",
          true,
          Op::New,
          {Answer::Yes},
          nullptr,
+         nullptr,
+         true,
+         CanvasAfter::Kept,
+         "start",
+         0},
+        {"new, Cancel",
+         true,
+         Op::New,
+         {Answer::Cancel},
+         "s.bmp",
          nullptr,
          true,
          CanvasAfter::Kept,
@@ -140,16 +152,26 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          CanvasAfter::Kept,
          "start",
          1},
-        {"open, No, cancelled",
+        {"open, No, cancelled: the drawing stays",
          true,
          Op::Open,
          {Answer::No},
          nullptr,
          nullptr,
-         false,
-         CanvasAfter::White,
-         "new",
+         true,
+         CanvasAfter::Kept,
+         "start",
          1},
+        {"open, Cancel",
+         true,
+         Op::Open,
+         {Answer::Cancel},
+         nullptr,
+         "p.bmp",
+         true,
+         CanvasAfter::Kept,
+         "start",
+         0},
         {"open, Yes, saved",
          true,
          Op::Open,
@@ -159,6 +181,16 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
          false,
          CanvasAfter::Picture,
          "open",
+         1},
+        {"open, Yes, saved, then the dialog cancelled: the saved drawing stays",
+         true,
+         Op::Open,
+         {Answer::Yes},
+         "s.bmp",
+         nullptr,
+         false,
+         CanvasAfter::Kept,
+         "save",
          1},
         {"open, Yes, nothing saved",
          true,
@@ -229,6 +261,7 @@ TEST(DocumentFiles, ImageChangedCanvasAndCaptionAfterEachFileOperation)
         EXPECT_EQ(ws.state.ImageChanged, c.changedAfter) << c.what;
         EXPECT_EQ(questions.openDialogs, c.openDialogs) << c.what;
         EXPECT_EQ(questions.questionsAsked, int(c.answers.size())) << c.what;
+        EXPECT_TRUE(questions.everyQuestionHadCancel) << c.what;
         const QImage& canvas = editor.CanvasImage();
         EXPECT_EQ(canvas.size(), QSize(600, 220)) << c.what;
         switch (c.canvas) {
@@ -276,6 +309,41 @@ TEST(DocumentFiles, NewImageWithNoHidesTheSelectionAndKeepsUndo)
     EXPECT_TRUE(editor.Undo());
     EXPECT_EQ(PixelAt(editor.CanvasImage(), 10, 10), kBlack)
         << "Undo brings back the backup of the selection moment";
+}
+
+// New image and Open end the selection with the commands that act on it,
+// and a copy without a block (Ctrl+C on the canvas reaches the core even
+// so) leaves the clipboard as it was.
+TEST(DocumentFiles, NewAndOpenEndTheSelectionAndACopyThenLeavesTheClipboard)
+{
+    QTemporaryDir dir;
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = dir.filePath(QStringLiteral("p.bmp"));
+    picture.save(path, "BMP");
+    QImage held(8, 8, QImage::Format_RGB32);
+    held.fill(Qt::blue);
+    for (const bool open : {false, true}) {
+        RecordingQuestions questions;
+        questions.answers = {Answer::No};
+        questions.openName = path;
+        MemoryClipboard clipboard;
+        clipboard.PutPicture(held);
+        Editor editor(&questions, &clipboard);
+        editor.ChooseTool(7);
+        editor.Drag({10, 10}, {50, 50});
+        editor.ChooseTool(1);
+        editor.Drag({5, 5}, {60, 60});
+        ASSERT_TRUE(editor.ws().commands.Enabled(Command::Copy));
+        ASSERT_TRUE(open ? editor.Open() : editor.NewImage());
+        EXPECT_FALSE(editor.ws().selection.FrameVisible) << open;
+        for (Command c : {Command::Copy, Command::Cut, Command::Delete, Command::FlipH,
+                          Command::Cw1, Command::Ccw90})
+            EXPECT_FALSE(editor.ws().commands.Enabled(c)) << open << " " << int(c);
+        editor.Copy();
+        ASSERT_TRUE(clipboard.HasPicture()) << open;
+        EXPECT_EQ(clipboard.Picture(), held) << open;
+    }
 }
 
 namespace {

@@ -149,37 +149,49 @@ class SaveAnswers : public UserQuestions
 // A save that fails at any step leaves what was at the name exactly as it
 // was, leaves no half-written file behind, changes neither the caption nor
 // the flag, and says what went wrong and that the old file is untouched.
+// Both formats: the PNG writer's own way out of a failed write would leak
+// (a sanitized run reports it).
 TEST(FileFaults, AFailedSaveKeepsTheOldFileAndSaysWhy)
 {
-    for (const Fault& f : kFaults)
-        for (const bool existed : {true, false}) {
-            QTemporaryDir dir;
-            const QString path = dir.filePath(QStringLiteral("drawing.bmp"));
-            const QByteArray old = "the picture saved yesterday";
-            if (existed)
-                WriteAll(path, old);
-            Editor editor;
-            editor.ws().canvas.FilledBox({10, 10}, {40, 30});
-            editor.ws().state.ImageChanged = true;
-            const QString caption = editor.ws().caption;
+    for (const PictureFormat format : {PictureFormat::Bmp, PictureFormat::Png})
+        for (const Fault& f : kFaults)
+            for (const bool existed : {true, false}) {
+                QTemporaryDir dir;
+                const QString path = dir.filePath(QStringLiteral("drawing.bmp"));
+                const QByteArray old = "the picture saved yesterday";
+                if (existed)
+                    WriteAll(path, old);
+                Editor editor;
+                editor.ws().canvas.FilledBox({10, 10}, {40, 30});
+                // Noise: the PNG too outgrows what the filling disk lets
+                // through, and what the writer gathers before it writes, so
+                // the disk fills up while the PNG writer is still at its rows.
+                quint32 noise = 7;
+                for (int y = 0; y < 220; ++y)
+                    for (int x = 0; x < 600; ++x) {
+                        noise = noise * 1664525u + 1013904223u;
+                        editor.ws().canvas.SetPixel(x, y, noise >> 8);
+                    }
+                editor.ws().state.ImageChanged = true;
+                const QString caption = editor.ws().caption;
 
-            FaultyFileSystem fs(f.step, f.error, f.bytesBefore);
-            const Using using_(&fs);
-            QString error;
-            EXPECT_FALSE(editor.SaveFile(path, &error)) << f.what;
+                FaultyFileSystem fs(f.step, f.error, f.bytesBefore);
+                const Using using_(&fs);
+                QString error;
+                EXPECT_FALSE(editor.SaveFile(path, &error, format)) << f.what;
 
-            EXPECT_TRUE(error.contains(path)) << f.what << ": " << error.toStdString();
-            EXPECT_TRUE(error.contains(QString::fromUtf8(f.says)))
-                << f.what << ": " << error.toStdString();
-            EXPECT_EQ(error.contains(QStringLiteral("原有的文件没有改动")), existed)
-                << f.what << ": " << error.toStdString();
-            EXPECT_EQ(Entries(dir.path()),
-                      existed ? QStringList{QStringLiteral("drawing.bmp")} : QStringList())
-                << f.what << ": nothing half-written is left";
-            EXPECT_EQ(ReadAll(path), existed ? old : QByteArray()) << f.what;
-            EXPECT_EQ(editor.ws().caption, caption) << f.what;
-            EXPECT_TRUE(editor.ws().state.ImageChanged) << f.what;
-        }
+                EXPECT_TRUE(error.contains(path)) << f.what << ": " << error.toStdString();
+                EXPECT_TRUE(error.contains(QString::fromUtf8(f.says)))
+                    << f.what << ": " << error.toStdString();
+                EXPECT_EQ(error.contains(QStringLiteral("原有的文件没有改动")), existed)
+                    << f.what << ": " << error.toStdString();
+                EXPECT_EQ(Entries(dir.path()),
+                          existed ? QStringList{QStringLiteral("drawing.bmp")} : QStringList())
+                    << f.what << ": nothing half-written is left";
+                EXPECT_EQ(ReadAll(path), existed ? old : QByteArray()) << f.what;
+                EXPECT_EQ(editor.ws().caption, caption) << f.what;
+                EXPECT_TRUE(editor.ws().state.ImageChanged) << f.what;
+            }
 }
 
 // The window's own roads: the error is shown, and a close request answered

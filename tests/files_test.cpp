@@ -235,9 +235,10 @@ TEST(PictureFiles, UnreadableFilesGiveAMessageNamingTheFile)
 
 TEST(PictureFiles, DialogFiltersListEachTypeWithItsPattern)
 {
-    EXPECT_EQ(DialogFilters(kOpenDialogFilter),
-              QStringList({QStringLiteral("位图图像 (*.bmp)"), QStringLiteral("Jpeg图像(*.jpg)"),
-                           QStringLiteral("ICO图标(*.ico)"), QStringLiteral("WMF图像(*.wmf)")}));
+    EXPECT_EQ(
+        DialogFilters(kOpenDialogFilter),
+        QStringList({QStringLiteral("位图图像 (*.bmp)"), QStringLiteral("Jpeg图像(*.jpg *.jpeg)"),
+                     QStringLiteral("ICO图标(*.ico)"), QStringLiteral("WMF图像(*.wmf)")}));
     EXPECT_EQ(DialogFilters(kSaveDialogFilter), QStringList{QStringLiteral("位图文件 (*.bmp)")});
     EXPECT_EQ(DialogFilters(QStringLiteral("Pictures|*.png|")),
               QStringList{QStringLiteral("Pictures (*.png)")});
@@ -259,32 +260,42 @@ TEST(PictureFiles, SaveWritesABitmapUnderExactlyTheGivenName)
     EXPECT_EQ(editor.ws().caption, QStringLiteral("※岚青※～～") + path);
 }
 
-TEST(PictureFiles, TheSaveFilterChoosesTheFormatAndGivesPngNamesTheirSuffix)
+// A typed ".png" or ".bmp" decides the format whatever filter is chosen; any
+// other name gets the chosen filter's suffix, so that no file is written in
+// another format than its name says.
+TEST(PictureFiles, ATypedSuffixDecidesTheFormatAndABareNameTakesTheFilters)
 {
     const QStringList filters = DialogFilters(kSaveDialogFilters);
     ASSERT_EQ(filters.mid(0, 2),
               QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)")}));
-    EXPECT_EQ(DialogFilters(kOpenDialogFilters).mid(0, 4), DialogFilters(kOpenDialogFilter))
-        << "the bitmap filters come first";
+    const QStringList open = DialogFilters(kOpenDialogFilters);
+    EXPECT_EQ(open.front(),
+              QStringLiteral("所有图片 (*.bmp *.jpg *.jpeg *.ico *.wmf *.png *.gif)"));
+    EXPECT_EQ(open.mid(1, 4), DialogFilters(kOpenDialogFilter)) << "then the bitmap filters";
     struct Case
     {
         int filter;
         const char* name;
         const char* written;
         PictureFormat format;
+        int scale;
     };
     const Case kCases[] = {
-        {0, "/d/drawing", "/d/drawing", PictureFormat::Bmp},
-        {0, "/d/drawing.png", "/d/drawing.png", PictureFormat::Bmp},
-        {1, "/d/drawing", "/d/drawing.png", PictureFormat::Png},
-        {1, "/d.v1/drawing", "/d.v1/drawing.png", PictureFormat::Png},
-        {1, "/d/drawing.PNG", "/d/drawing.PNG", PictureFormat::Png},
-        {1, "/d/drawing.bmp", "/d/drawing.bmp", PictureFormat::Png},
+        {0, "/d/drawing", "/d/drawing.bmp", PictureFormat::Bmp, 1},
+        {0, "/d/drawing.png", "/d/drawing.png", PictureFormat::Png, 1},
+        {0, "/d/photo.jpg", "/d/photo.jpg.bmp", PictureFormat::Bmp, 1},
+        {1, "/d/drawing", "/d/drawing.png", PictureFormat::Png, 1},
+        {1, "/d.v1/drawing", "/d.v1/drawing.png", PictureFormat::Png, 1},
+        {1, "/d/drawing.PNG", "/d/drawing.PNG", PictureFormat::Png, 1},
+        {1, "/d/drawing.bmp", "/d/drawing.bmp", PictureFormat::Bmp, 1},
+        {4, "/d/print", "/d/print.png", PictureFormat::Png, 4},
+        {4, "/d/print.Bmp", "/d/print.Bmp", PictureFormat::Bmp, 1},
     };
     for (const Case& c : kCases) {
         const SaveTarget t = SaveTargetFor(QString::fromUtf8(c.name), filters[c.filter]);
         EXPECT_EQ(t.path, QString::fromUtf8(c.written)) << c.name;
         EXPECT_EQ(t.format, c.format) << c.name;
+        EXPECT_EQ(t.scale, c.scale) << c.name;
     }
 }
 

@@ -7,7 +7,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -110,6 +112,48 @@ TEST(HelpWindows, AboutLinksOpenMailAndWebSiteUnderTheFillPointer)
     recorder.opened.clear();
     QTest::mouseClick(window.findChild<QLabel*>("Label1"), Qt::LeftButton);
     EXPECT_TRUE(recorder.opened.isEmpty());
+}
+
+// The contact lines are the project's own pages, not placeholder telephone
+// and messenger numbers; in the About box they open like the other links.
+TEST(HelpWindows, ContactLinesAreTheProjectsOwnPages)
+{
+    const QString about = ReadMeWindow::AboutText();
+    for (const char* placeholder : {"ＱＱ", "手机", "电话", "邮编", "地址："})
+        EXPECT_FALSE(about.contains(QString::fromUtf8(placeholder))) << placeholder;
+    EXPECT_TRUE(about.contains(QStringLiteral("源码：lanqing.example.org/source/")));
+    EXPECT_TRUE(about.contains(QStringLiteral("问题：lanqing.example.org/issues/")));
+    {
+        ReadMeWindow readMe;
+        readMe.show();
+        const auto* contact = readMe.findChild<QTextEdit*>("TxtAbout");
+        EXPECT_EQ(contact->document()->lineCount(), contact->document()->blockCount())
+            << "each contact line fits its box";
+        for (const char* name : {"TxtAbout", "TxtUsage"}) {
+            const auto* box = readMe.findChild<QTextEdit*>(QString::fromLatin1(name));
+            EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << name << " shows whole";
+        }
+    }
+
+    UrlRecorder recorder;
+    AboutWindow window;
+    const struct
+    {
+        const char* label;
+        QString text, url;
+    } kLinks[] = {
+        {"Label7", QStringLiteral("源代码库：") + SourceAddress, SourceAddress},
+        {"Label6", QStringLiteral("问题反馈：") + IssuesAddress, IssuesAddress},
+    };
+    for (const auto& link : kLinks) {
+        auto* label = window.findChild<QLabel*>(link.label);
+        ASSERT_NE(label, nullptr) << link.label;
+        EXPECT_EQ(label->text(), link.text);
+        EXPECT_LE(label->geometry().right(), window.width()) << "the whole address shows";
+        recorder.opened.clear();
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_EQ(recorder.opened, QStringList{link.url}) << link.label;
+    }
 }
 
 TEST(HelpWindows, HistoryListsEveryVersionNewestFirstWithFullWidthNumbers)

@@ -1,5 +1,6 @@
 #include "batch/batch.h"
 #include "editor/editor.h"
+#include "figures/figure.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -110,6 +111,29 @@ TEST_F(History, AReleaseThatChangesNoPixelIsNoStep)
     EXPECT_TRUE(IsAllWhite(Canvas())) << "the one Undo takes back the rectangle";
     ASSERT_TRUE(editor.Redo());
     EXPECT_TRUE(SamePixels(Canvas(), drawn));
+}
+
+// Ctrl+Z while the button is still held would take back a step that the
+// next move draws over again: the press owns the canvas until its release.
+TEST_F(History, UndoAndRedoWaitForTheDragToEnd)
+{
+    Change({10, 10, 40, 30});
+    const QImage first = Canvas();
+    editor.ChooseTool(7);
+    editor.Press(MouseButton::Left, 100, 100);
+    editor.Move(150, 140);
+    EXPECT_FALSE(editor.Undo());
+    EXPECT_FALSE(editor.Redo());
+    editor.Move(160, 150);
+    editor.Release(MouseButton::Left, 160, 150);
+    const QImage both = Canvas();
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(SamePixels(Canvas(), first)) << "the held drag's figure is the step taken back";
+    ASSERT_TRUE(editor.Undo());
+    EXPECT_TRUE(IsAllWhite(Canvas()));
+    ASSERT_TRUE(editor.Redo());
+    ASSERT_TRUE(editor.Redo());
+    EXPECT_TRUE(SamePixels(Canvas(), both));
 }
 
 TEST_F(History, NudgesOfOneBlockAreOneStep)
@@ -258,4 +282,36 @@ TEST_F(History, UndoOfABlockActionReturnsToTheCanvasJustBeforeIt)
         ASSERT_TRUE(fresh.Undo()) << c.what;
         EXPECT_TRUE(SamePixels(fresh.CanvasImage(), before)) << c.what << ": again";
     }
+}
+
+// A long session on a 4K canvas: each figure drag keeps only its own box,
+// so a hundred of them take a small part of what whole copies would.
+TEST(HistoryMemory, AHundredFigureDragsOn4KStayUnder50MB)
+{
+    unsigned seed = 2026;
+    const auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    const auto figures = AllFigures();
+    QString script = QStringLiteral("canvas 3840 2160\n");
+    for (int drawn = 0; drawn < 100;) {
+        const FigureEntry& f = figures[size_t(next(int(figures.size())))];
+        if (f.tool == kSelectionTool)
+            continue;
+        const int x = next(3700), y = next(2050);
+        script += QStringLiteral("tool %1\ndrag %2 %3 %4 %5\n")
+                      .arg(f.tool)
+                      .arg(x)
+                      .arg(y)
+                      .arg(x + 30 + next(120))
+                      .arg(y + 20 + next(90));
+        ++drawn;
+    }
+    BatchRunner runner;
+    QString error;
+    ASSERT_TRUE(runner.RunScript(script, QStringLiteral("session"), &error)) << error.toStdString();
+    const UndoHistory& history = runner.editor().History();
+    EXPECT_GE(history.Steps().size(), 95u) << "nearly every drag changes pixels";
+    EXPECT_LE(history.Bytes(), qint64(50'000'000)) << history.Bytes() << " bytes";
 }

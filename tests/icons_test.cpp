@@ -167,6 +167,15 @@ TEST(Pointers, EraserFramesSixBySixPixelsFromItsHotSpot)
             const bool outline = x <= 5 && y <= 5 && (x == 0 || y == 0 || x == 5 || y == 5);
             EXPECT_EQ(drawn, outline) << x << "," << y;
         }
+    // At 300 % the eraser's six canvas pixels are eighteen screen pixels.
+    const QCursor zoomed = EraserCursor(18);
+    EXPECT_EQ(zoomed.hotSpot(), QPoint(0, 0));
+    const QImage shape = zoomed.mask().toImage();
+    EXPECT_EQ(shape.size(), QSize(32, 32));
+    for (const QPoint& p : {QPoint(0, 0), QPoint(17, 0), QPoint(0, 17), QPoint(17, 9)})
+        EXPECT_NE(shape.pixelIndex(p), 0) << p.x() << "," << p.y();
+    for (const QPoint& p : {QPoint(18, 0), QPoint(9, 9), QPoint(0, 18)})
+        EXPECT_EQ(shape.pixelIndex(p), 0) << p.x() << "," << p.y();
 }
 
 TEST(Pointers, FillPotPoursFromItsTopLeftPixel)
@@ -223,6 +232,15 @@ TEST(PaletteIcons, KeptPicturesEqualDrawnOnes)
             }
         }
     }
+}
+
+// The cache folder is made where it does not exist yet, parents and all.
+TEST(PaletteIcons, KeptAlsoWhereTheCacheFolderIsNew)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("cache/lanqing"));
+    PalettePictures(2, folder);
+    EXPECT_TRUE(QFile::exists(PictureCacheFile(folder, QStringLiteral("palette-2"))));
 }
 
 // A cache file that is damaged, foreign or from another build is never

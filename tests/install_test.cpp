@@ -1,4 +1,5 @@
 #include "platform/shell.h"
+#include "workspace/picture_format.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,44 @@ QString Entry(const QString& text, const QString& key)
     return {};
 }
 
+// The drawing files' type: the package names the suffix and the first line
+// the program writes, the menu entry lists it, and the desktop's own tool
+// builds its database from it (in a folder of its own).
+void CheckDrawingType(const QDir& root, const QString& entry)
+{
+    const QString type = QStringLiteral("application/x-lanqing-drawing");
+    EXPECT_TRUE(Entry(entry, QStringLiteral("MimeType")).split(u';').contains(type));
+    const QString package = root.filePath(
+        QStringLiteral("share/mime/packages/%1.xml").arg(QStringLiteral(LANQING_DESKTOP_ID)));
+    QFile file(package);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << package.toStdString();
+    QXmlStreamReader xml(&file);
+    QStringList seen;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            for (const char* key : {"type", "pattern", "value"})
+                if (xml.attributes().hasAttribute(QLatin1StringView(key)))
+                    seen << xml.attributes().value(QLatin1StringView(key)).toString();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(seen.contains(type));
+    EXPECT_TRUE(seen.contains(QStringLiteral("*.lqs")));
+    EXPECT_TRUE(seen.contains(QLatin1StringView(kDrawingScriptMagic)));
+
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (tool.isEmpty())
+        return;
+    QTemporaryDir temp;
+    const QDir mime(temp.filePath(QStringLiteral("mime")));
+    ASSERT_TRUE(mime.mkpath(QStringLiteral("packages")));
+    ASSERT_TRUE(QFile::copy(package, mime.filePath(QStringLiteral("packages/lanqing.xml"))));
+    const Ran ran = RunTool(tool, {mime.path()});
+    EXPECT_EQ(ran.exitCode, 0) << ran.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(mime.filePath(type + QStringLiteral(".xml"))));
+    QFile globs(mime.filePath(QStringLiteral("globs2")));
+    ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(globs.readAll().contains(":application/x-lanqing-drawing:*.lqs"));
+}
+
 } // namespace
 
 TEST(Install, PutsTheProgramItsMenuEntryIconAndDescriptionInTheXdgPlaces)
@@ -71,6 +110,7 @@ TEST(Install, PutsTheProgramItsMenuEntryIconAndDescriptionInTheXdgPlaces)
     QString exec = program;
     exec.replace(u'%', QStringLiteral("%%"));
     EXPECT_EQ(Entry(entry, QStringLiteral("Exec")), QStringLiteral("\"%1\" %f").arg(exec));
+    CheckDrawingType(root, entry);
 
     const QString icons = root.filePath(QStringLiteral("share/icons/hicolor"));
     QFile svg(icons + QStringLiteral("/scalable/apps/%1.svg").arg(id));

@@ -385,7 +385,8 @@ TEST_F(MainWindow, APictureNamedAtStartOpensAsOpenWouldOrSaysWhyNot)
 
     window.OpenAtStart(path);
     EXPECT_TRUE(questions.errors.isEmpty());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("※岚青※～～") + path);
+    const QString title = QStringLiteral("※岚青※～～") + path;
+    EXPECT_EQ(window.windowTitle(), title) << "no changed mark";
     EXPECT_FALSE(ws.state.ImageChanged) << "a fresh open is unchanged";
     EXPECT_EQ(editor.CanvasImage().size(), QSize(700, 220));
     EXPECT_EQ(editor.CanvasImage().pixel(699, 99), QColor(Qt::blue).rgb());
@@ -394,5 +395,5 @@ TEST_F(MainWindow, APictureNamedAtStartOpensAsOpenWouldOrSaysWhyNot)
     window.OpenAtStart(missing);
     ASSERT_EQ(questions.errors.size(), 1);
     EXPECT_TRUE(questions.errors[0].contains(missing));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("※岚青※～～") + path) << "nothing changed";
+    EXPECT_EQ(window.windowTitle(), title) << "nothing changed";
 }

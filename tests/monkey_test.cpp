@@ -612,8 +612,9 @@ TEST_F(MonkeyFinds, ToolPutDownDuringADragEndsIt)
     }
 }
 
-// New image leaves the turn commands usable: a turn then puts the old block
-// onto the fresh canvas, a change that must be offered for saving.
+// New image ends the selection with its turn commands; a turn that reaches
+// the core all the same puts no old block onto the fresh canvas, or counts
+// as a change that must be offered for saving.
 TEST_F(MonkeyFinds, TurnAfterNewImageCountsAsAChange)
 {
     editor.ChooseTool(7);
@@ -621,6 +622,7 @@ TEST_F(MonkeyFinds, TurnAfterNewImageCountsAsAChange)
     editor.ChooseTool(1);
     editor.Drag({90, 40}, {210, 160});
     ASSERT_TRUE(editor.NewImage());
+    EXPECT_FALSE(editor.ws().commands.Enabled(Command::Cw90));
     editor.Turn(90);
     EXPECT_TRUE(test::IsAllWhite(editor.CanvasImage()) || editor.ws().state.ImageChanged);
 }

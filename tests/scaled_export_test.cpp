@@ -7,6 +7,7 @@
 #include "raster/smooth_pen.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -201,6 +202,14 @@ TEST(ScaledExport, SavingFinerIsAnExport)
         QString error;
         EXPECT_FALSE(runner.RunLine(bad, &error)) << bad.toStdString();
     }
+
+    // The finest scale there is, on a canvas small enough for it to be quick.
+    BatchRunner small;
+    const QString finest = dir.filePath(QStringLiteral("x8.png"));
+    ASSERT_TRUE(RunAll(small, QStringLiteral("canvas 60 50\ntool 7\ndrag 5 5 40 30\n"
+                                             "save-scaled 8 %1\n")
+                                  .arg(finest)));
+    EXPECT_EQ(QImageReader(finest).size(), QSize(480, 400));
 }
 
 // What has no finer version is enlarged, and the notes say so: opened and
@@ -287,7 +296,7 @@ TEST(ScaledExport, RandomSessionsExportTheCanvas)
 }
 
 // The save dialog's filters: each PNG filter gives a PNG of its scale, and
-// a bare name gets ".png"; the bitmap filter keeps the name as typed.
+// a bare name gets the suffix of the filter chosen.
 TEST(ScaledExport, SaveDialogFiltersChooseTheScale)
 {
     const QStringList filters = DialogFilters(kSaveDialogFilters);
@@ -295,13 +304,44 @@ TEST(ScaledExport, SaveDialogFiltersChooseTheScale)
         filters,
         QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)"),
                      QStringLiteral("PNG图像，2倍 (*.png)"), QStringLiteral("PNG图像，3倍 (*.png)"),
-                     QStringLiteral("PNG图像，4倍（打印）(*.png)")}));
+                     QStringLiteral("PNG图像，4倍（打印）(*.png)"),
+                     QStringLiteral("岚青图稿 (*.lqs)")}));
     const int scales[] = {0, 1, 2, 3, 4}; // 0: bitmap
-    for (int i = 0; i < filters.size(); ++i) {
+    for (int i = 0; i < 5; ++i) {
         const SaveTarget t = SaveTargetFor(QStringLiteral("/tmp/figure"), filters[i]);
         EXPECT_EQ(t.format, scales[i] ? PictureFormat::Png : PictureFormat::Bmp) << i;
         EXPECT_EQ(t.scale, std::max(scales[i], 1)) << i;
-        EXPECT_EQ(t.path,
-                  scales[i] ? QStringLiteral("/tmp/figure.png") : QStringLiteral("/tmp/figure"));
+        EXPECT_EQ(t.path, scales[i] ? QStringLiteral("/tmp/figure.png")
+                                    : QStringLiteral("/tmp/figure.bmp"));
     }
+}
+
+// The user stops a finer export at its progress dialog: no file is written,
+// not even a temporary one, and no error is shown.
+TEST(ScaledExport, ACancelledExportWritesNothing)
+{
+    struct Stopping : Progress
+    {
+        int steps = 0;
+        bool Step(qint64, qint64) override { return ++steps < 3; }
+    };
+    struct StoppingDialog : FinerDialog
+    {
+        using FinerDialog::FinerDialog;
+        std::unique_ptr<Progress> StartProgress(const QString&) override
+        {
+            return std::make_unique<Stopping>();
+        }
+    };
+    QTemporaryDir dir;
+    BatchRunner runner;
+    ASSERT_TRUE(RunAll(runner, EveryPaletteDiagram()));
+    StoppingDialog dialog(
+        SaveTarget{dir.filePath(QStringLiteral("x2.png")), PictureFormat::Png, 2});
+    runner.editor().SetQuestions(&dialog);
+    EXPECT_FALSE(runner.editor().SaveImageAs());
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_TRUE(dialog.errors.isEmpty()) << dialog.errors.join(' ').toStdString();
 }

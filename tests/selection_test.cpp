@@ -114,6 +114,48 @@ TEST_F(Selection, CtrlAtTheFirstPressMovesACopy)
     EXPECT_EQ(At(130, 30), kWhite);
 }
 
+// Ctrl held copies on every drag, not only on the one that lifts the block;
+// a nudge with Ctrl down still moves the block alone.
+TEST_F(Selection, CtrlCopiesOnEveryDrag)
+{
+    DragBlock({30, 30}, {130, 30});
+    ASSERT_EQ(At(30, 30), kWhite) << "the first drag, without Ctrl, moved the block";
+    editor.KeyDown(Key::Ctrl);
+    DragBlock({130, 30}, {130, 130});
+    DragBlock({130, 130}, {230, 130});
+    EXPECT_EQ(At(130, 30), kBlack) << "the second drag left a copy";
+    EXPECT_EQ(At(130, 130), kBlack) << "and so did the third";
+    EXPECT_EQ(At(230, 130), kBlack);
+    editor.KeyUp(Key::Right);
+    EXPECT_EQ(At(220, 120), kWhite) << "the nudge left no copy behind";
+    EXPECT_EQ(At(221, 120), kBlack);
+    editor.KeyUp(Key::Ctrl);
+}
+
+// A pasted block is flipped and turned like a selected one.
+TEST_F(Selection, APastedBlockCanBeFlippedAndTurned)
+{
+    MemoryClipboard clipboard;
+    editor.SetClipboard(&clipboard);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0)); // a black left edge
+    editor.PutOnClipboard(picture);
+    editor.ChooseTool(7); // the selection ends
+    ASSERT_TRUE(editor.Paste());
+    for (Command c : {Command::FlipH, Command::FlipV, Command::Cw1, Command::Ccw90})
+        EXPECT_TRUE(ws.commands.Enabled(c)) << int(c);
+    editor.FlipHorizontal();
+    EXPECT_EQ(At(18, 5), kBlack) << "the edge is on the right now";
+    EXPECT_EQ(At(1, 5), kWhite);
+    ASSERT_TRUE(editor.Turn(90));
+    const QRect ink = InkBounds(editor.CanvasImage().copy(0, 0, 50, 20));
+    EXPECT_GT(ink.width(), 2 * ink.height()) << "the edge lies flat after a quarter turn";
+    EXPECT_TRUE(RingIntact()) << "the drawing the block was pasted over stays";
+}
+
 TEST_F(Selection, EachArrowKeyReleaseMovesTheBlockOnePixel)
 {
     for (int i = 0; i < 3; ++i) {

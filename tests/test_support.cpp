@@ -52,9 +52,14 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Whatever the program keeps in its cache folder stays out of the user's.
-    QTemporaryDir cache;
+    // Whatever the program keeps in its cache, settings and state folders
+    // stays out of the user's.
+    QTemporaryDir cache, config, state;
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    // So does what it keeps between runs (dialog folders and filters, the
+    // window's place) and its recovery files.
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,7 +2,11 @@
 #include "editor/editor.h"
 #include "test_support.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using namespace lanqing;
 using namespace lanqing::test;
@@ -120,7 +124,49 @@ TEST_F(TextTool, SymbolsAppendAtTheEndAndCountTwoBytes)
     EXPECT_EQ(ws.text.TextByteCount, 6);
     EXPECT_EQ(TextSymbol(27), QStringLiteral("①"));
     EXPECT_EQ(TextSymbol(44), QStringLiteral("÷"));
-    EXPECT_EQ(TextSymbol(45), QString());
+    EXPECT_EQ(TextSymbol(kTextSymbolCount), QString());
+}
+
+// The last row of the pad: the subscripts and superscripts physics writes
+// most, after the 45 symbols, whose numbers keep their meaning. Each is a
+// glyph of the program's own face, not a box, and counts two bytes a
+// character in the text output.
+TEST_F(TextTool, SubscriptsAndSuperscriptsFollowTheSymbolsInTheDefaultFace)
+{
+    const char* const kIndices[] = {"₀", "₁", "₂", "₃", "ₙ", "ₓ", "²", "³", "⁻¹"};
+    ASSERT_EQ(kTextSymbolCount, 45 + int(std::size(kIndices)));
+    const QFontMetrics face(QFont(QStringLiteral("WenQuanYi Zen Hei"), 12));
+    for (int i = 0; i < int(std::size(kIndices)); ++i) {
+        const QString symbol = QString::fromUtf8(kIndices[i]);
+        EXPECT_EQ(TextSymbol(45 + i), symbol) << i;
+        for (QChar c : symbol)
+            EXPECT_TRUE(face.inFont(c)) << kIndices[i];
+    }
+    editor.TextEntry(QStringLiteral("v"));
+    editor.TextSymbol(45);
+    editor.TextSymbol(44 + 9);
+    EXPECT_EQ(ws.text.Entry, QStringLiteral("v₀⁻¹"));
+    EXPECT_EQ(ws.text.TextByteCount, 7);
+    editor.TextOk();
+    const QRect ink = TextInk();
+    EXPECT_GT(ink.width(), 12) << "all three characters are written";
+}
+
+// The font dialog's size is the size the text window starts with, the
+// next time it is made and in its size box while it exists.
+TEST_F(TextTool, TheFontDialogsSizeIsTheTextWindowsStartSize)
+{
+    CanvasFont font = ws.canvas.Font;
+    font.Size = 20;
+    editor.ChooseFont(font, kBlack);
+    EXPECT_EQ(ws.text.SizeText, QStringLiteral("20")) << "the open window's size box follows";
+    editor.TextSize(QStringLiteral("12"));
+    editor.TextCancel();
+    editor.ChooseTool(7);
+    editor.ChooseTool(3);
+    editor.Press(MouseButton::Left, 100, 50);
+    EXPECT_EQ(ws.text.SizeText, QStringLiteral("20"));
+    EXPECT_EQ(ws.canvas.Font.Size, 20);
 }
 
 TEST_F(TextTool, AnotherToolClosesTheWindowAndTheNextOneStartsAfresh)

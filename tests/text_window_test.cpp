@@ -2,6 +2,7 @@
 
 #include "test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace lanqing;
 
@@ -124,6 +126,51 @@ TEST_F(TextWindowTest, OkKeepsTheEntryForTheNextClickAndCancelForgetsIt)
     ClickCanvas(200, 100);
     EXPECT_EQ(Entry()->text(), QString());
     EXPECT_EQ(Combo("Combo1")->currentText(), QStringLiteral("10"));
+}
+
+// What is typed is what is written: the unit list completes nothing. The
+// window opened again holds its old text selected, so typing replaces it.
+TEST_F(TextWindowTest, WritesExactlyWhatWasTypedAndTypingReplacesTheOldText)
+{
+    struct Case
+    {
+        const char* keys;
+        const char* written;
+    };
+    constexpr Case kCases[] = {{"F", "F"}, {"v", "v"}, {"mg", "mg"}, {"k", "k"}};
+    int x = 20;
+    for (const Case& c : kCases) {
+        ClickCanvas(float(x), 40);
+        x += 120;
+        // The keys come as the user's would, to the entry holding the focus.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(Entry()->hasFocus());
+        QTest::keyClicks(Entry(), QString::fromUtf8(c.keys));
+        QTest::keyClick(Entry(), Qt::Key_Return);
+        EXPECT_EQ(editor.ws().text.Entry, QString::fromUtf8(c.written)) << c.keys;
+        EXPECT_EQ(editor.ws().text.TextByteCount, int(std::strlen(c.written))) << c.keys;
+    }
+    ClickCanvas(300, 150);
+    EXPECT_EQ(Entry()->selectedText(), QStringLiteral("k")) << "the old text, selected";
+}
+
+// The pad's sixth row: subscripts and superscripts, each appending its text.
+TEST_F(TextWindowTest, ThePadEndsWithSubscriptsAndSuperscripts)
+{
+    ClickCanvas(40, 40);
+    const char* const kRow[] = {"₀", "₁", "₂", "₃", "ₙ", "ₓ", "²", "³", "⁻¹"};
+    for (int i = 0; i < 9; ++i) {
+        const auto* button =
+            window->findChild<QToolButton*>(QStringLiteral("Command3(%1)").arg(45 + i));
+        ASSERT_NE(button, nullptr) << i;
+        EXPECT_EQ(button->text(), QString::fromUtf8(kRow[i]));
+        EXPECT_EQ(button->geometry().topLeft(), QPoint(120 + 16 * i, 16 + 16 * 5));
+        EXPECT_TRUE(window->rect().contains(button->mapTo(window, button->rect().bottomRight())))
+            << "inside the window";
+    }
+    QTest::keyClicks(Entry(), QStringLiteral("s"));
+    Symbol(53);
+    EXPECT_EQ(Entry()->text(), QStringLiteral("s⁻¹"));
 }
 
 TEST_F(TextWindowTest, EnterMeansOkAndEscCancelInEitherBox)

@@ -6,14 +6,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,7 +81,7 @@ TEST(WindowQuestions, OnlyAQuestionWithCancelCanBeDismissed)
 TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
 {
     QTemporaryDir settings, docs;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QDir(docs.path()).mkdir(QStringLiteral("sub"));
     RememberFileFolder(docs.filePath(QStringLiteral("old.bmp")));
     QWidget window;
@@ -89,13 +92,15 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
     {
         QString folder;
         QStringList filters;
+        QString startFilter;
     } seen;
     auto answer = [&seen](const QString& file, int filter) {
         QTimer::singleShot(0, [&seen, file, filter] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            seen = {dialog->directory().absolutePath(), dialog->nameFilters()};
+            seen = {dialog->directory().absolutePath(), dialog->nameFilters(),
+                    dialog->selectedNameFilter()};
             dialog->selectNameFilter(seen.filters.value(filter));
             QDialog* asDialog = dialog;
             if (file.isEmpty()) {
@@ -110,6 +115,7 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
     answer(docs.filePath(QStringLiteral("sub/drawing")), 1);
     const std::optional<SaveTarget> target = questions.AskSaveTarget();
     EXPECT_EQ(seen.folder, docs.path());
+    EXPECT_EQ(seen.startFilter, QStringLiteral("PNG图像 (*.png)")) << "PNG the first time";
     EXPECT_EQ(seen.filters, DialogFilters(kSaveDialogFilters));
     EXPECT_EQ(seen.filters.mid(0, 2),
               QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)")}));
@@ -127,14 +133,31 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
     EXPECT_EQ(print->scale, 4);
 
     answer(docs.filePath(QStringLiteral("sub/plain")), 0);
-    EXPECT_EQ(questions.AskSaveFileName(), docs.filePath(QStringLiteral("sub/plain")));
+    EXPECT_EQ(questions.AskSaveFileName(), docs.filePath(QStringLiteral("sub/plain.bmp")))
+        << "the bitmap filter gives a bare name its suffix";
     EXPECT_EQ(seen.folder, docs.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(seen.startFilter, DialogFilters(kSaveDialogFilters)[4]) << "the filter used last";
 
-    answer(QString(), 0);
+    answer(QString(), 2);
     questions.AskOpenFileName();
     EXPECT_EQ(seen.folder, docs.filePath(QStringLiteral("sub"))) << "the open dialog too";
-    EXPECT_EQ(seen.filters.mid(4),
-              QStringList({QStringLiteral("PNG图像 (*.png)"), QStringLiteral("GIF图像 (*.gif)")}));
+    EXPECT_EQ(seen.startFilter, seen.filters.front()) << "a cancelled dialog keeps no filter";
+    EXPECT_TRUE(seen.startFilter.startsWith(QStringLiteral("所有图片 (")));
+    EXPECT_EQ(seen.filters.mid(5),
+              QStringList({QStringLiteral("PNG图像 (*.png)"), QStringLiteral("GIF图像 (*.gif)"),
+                           QStringLiteral("岚青图稿 (*.lqs)")}));
+    QFile(docs.filePath(QStringLiteral("sub/old.bmp"))).open(QIODevice::WriteOnly);
+    answer(docs.filePath(QStringLiteral("sub/old.bmp")), 1);
+    EXPECT_TRUE(questions.AskOpenFileName());
+
+    // A later run starts where this one ended.
+    WindowQuestions later(&window);
+    answer(QString(), 0);
+    later.AskSaveTarget();
+    EXPECT_EQ(seen.startFilter, QStringLiteral("位图文件 (*.bmp)"));
+    answer(QString(), 0);
+    later.AskOpenFileName();
+    EXPECT_EQ(seen.startFilter, QStringLiteral("位图图像 (*.bmp)"));
 
     RememberFileFolder(docs.filePath(QStringLiteral("gone/x.bmp")));
     EXPECT_EQ(LastFileFolder(), QString()) << "a folder that is gone is not offered";
@@ -145,7 +168,7 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
 TEST(WindowQuestions, SaveDialogOffersVectorPicturesAndATransparentBackground)
 {
     QTemporaryDir settings, docs;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     RememberFileFolder(docs.filePath(QStringLiteral("old.bmp")));
     QWidget window;
     window.show();
@@ -186,4 +209,69 @@ TEST(WindowQuestions, SaveDialogOffersVectorPicturesAndATransparentBackground)
     EXPECT_EQ(pdf->path, docs.filePath(QStringLiteral("sheet.pdf")));
     EXPECT_EQ(pdf->format, PictureFormat::Pdf);
     EXPECT_FALSE(pdf->transparent);
+}
+
+// The dialog checked the name as typed: when the suffix added afterwards
+// names a file that exists, replacing it is asked first. No goes back to
+// the dialog.
+TEST(WindowQuestions, ASuffixAddedAfterTheDialogAsksBeforeReplacingAFile)
+{
+    QTemporaryDir settings, docs;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    const QString existing = docs.filePath(QStringLiteral("sheet.png"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    QWidget window;
+    window.show();
+    WindowQuestions questions(&window);
+
+    struct Step
+    {
+        QString file;                      // empty: cancel the dialog
+        QMessageBox::StandardButton reply; // NoButton: no question expected
+    };
+    std::vector<Step> steps;
+    QStringList asked;
+    std::function<void()> next = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            asked << box->text();
+            box->button(steps.front().reply)->click();
+            steps.erase(steps.begin());
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectNameFilter(QStringLiteral("PNG图像 (*.png)"));
+            QDialog* asDialog = dialog;
+            if (steps.front().file.isEmpty()) {
+                steps.erase(steps.begin());
+                asDialog->reject();
+                return;
+            }
+            dialog->selectFile(steps.front().file);
+            if (steps.front().reply == QMessageBox::NoButton)
+                steps.erase(steps.begin());
+            asDialog->accept();
+        } else {
+            return;
+        }
+        if (!steps.empty())
+            QTimer::singleShot(0, next);
+    };
+
+    steps = {{docs.filePath(QStringLiteral("sheet")), QMessageBox::No},
+             {QString(), QMessageBox::NoButton}};
+    QTimer::singleShot(0, next);
+    EXPECT_FALSE(questions.AskSaveTarget()) << "No, then the dialog cancelled";
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("sheet.png")));
+
+    steps = {{docs.filePath(QStringLiteral("sheet")), QMessageBox::Yes}};
+    QTimer::singleShot(0, next);
+    const std::optional<SaveTarget> target = questions.AskSaveTarget();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, existing);
+    EXPECT_EQ(asked.size(), 2);
+
+    steps = {{docs.filePath(QStringLiteral("fresh")), QMessageBox::NoButton}};
+    QTimer::singleShot(0, next);
+    EXPECT_TRUE(questions.AskSaveTarget());
+    EXPECT_EQ(asked.size(), 2) << "no file to replace, no question";
 }

@@ -21,15 +21,23 @@ struct ScriptedQuestions : UserQuestions
 {
     Answer answer = Answer::Cancel;
     std::optional<QString> savePath; // no value: the save dialog is cancelled
+    std::optional<QString> openPath; // no value: the open dialog is cancelled
     int saveQuestions = 0;
     int saveDialogs = 0;
+    int openDialogs = 0;
+    bool questionHadCancel = false;
 
-    Answer AskSaveChanges(bool) override
+    Answer AskSaveChanges(bool withCancel) override
     {
         ++saveQuestions;
+        questionHadCancel = withCancel;
         return answer;
     }
-    std::optional<QString> AskOpenFileName() override { return std::nullopt; }
+    std::optional<QString> AskOpenFileName() override
+    {
+        ++openDialogs;
+        return openPath;
+    }
     std::optional<QString> AskSaveFileName() override
     {
         ++saveDialogs;

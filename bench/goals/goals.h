@@ -24,9 +24,13 @@ struct Row
     // Largest project / peer ratio that meets the goal; 0 when no goal is set.
     double goal = 0;
     // Time the body gives for each iteration (st.SetIterationTime, wall
-    // clock) instead of this process's CPU time: for rows that start other
-    // processes.
+    // clock, or the CPU time of the body's own thread) instead of this
+    // process's CPU time: for rows that start other processes, and for rows
+    // that count only the window's thread.
     bool realTime = false;
+    // Iterations of each repetition when the row stands for a session of a
+    // set length; 0: as many as the benchmark needs.
+    int iterations = 0;
 };
 
 // Registers a row's benchmarks; call before main runs them.

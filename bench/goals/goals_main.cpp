@@ -36,12 +36,14 @@ double Minimum(const std::vector<double>& v)
     return *std::min_element(v.begin(), v.end());
 }
 
-void Register(const std::string& name, const Body& body, bool realTime)
+void Register(const std::string& name, const Body& body, bool realTime, int iterations)
 {
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& st) { body(st); })
                   ->ComputeStatistics("min", Minimum)
                   ->Unit(benchmark::kMicrosecond);
     // All threads of the process count: the library may split work over a pool.
+    if (iterations > 0)
+        b->Iterations(iterations);
     if (realTime)
         b->UseManualTime();
     else
@@ -144,9 +146,9 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     for (const Row& row : Rows()) {
-        Register(ProjectName(row), row.project, row.realTime);
+        Register(ProjectName(row), row.project, row.realTime, row.iterations);
         if (row.peer)
-            Register(PeerName(row), row.peer, row.realTime);
+            Register(PeerName(row), row.peer, row.realTime, row.iterations);
     }
     benchmark::Initialize(&argc, argv);
     GoalReporter reporter;

@@ -10,10 +10,10 @@ namespace lanqing {
 inline const QString WebSiteAddress = QStringLiteral("https://lanqing.example.org/");
 inline const QString MailAddress = QStringLiteral("lanqing@example.org");
 inline const QString MakerName = QStringLiteral("岚青工作室");
-inline const QString MakerPostalAddress = QStringLiteral("青山路 1 号");
-inline const QString MakerPostcode = QStringLiteral("100000");
-inline const QString MakerImNumber = QStringLiteral("10000001");
-inline const QString MakerPhone = QStringLiteral("13800000000");
+// The project's own pages: its source and its page of questions and faults.
+// The program gives no postal address and no telephone or messenger number.
+inline const QString SourceAddress = QStringLiteral("https://lanqing.example.org/source/");
+inline const QString IssuesAddress = QStringLiteral("https://lanqing.example.org/issues/");
 
 // The program's name and version as the help windows show them.
 inline const QString ProgramName = QStringLiteral("岚青");

@@ -1,5 +1,6 @@
 #include "accessories/pen_settings.h"
 
+#include "accessories/text_tool.h"
 #include "workspace/workspace.h"
 
 namespace lanqing {
@@ -55,6 +56,7 @@ void ChooseFont(Workspace& ws, const CanvasFont& font, Colour colour)
 {
     ws.canvas.Font = font;
     ws.canvas.ForeColor = colour;
+    SetTextStartSize(ws, font.Size);
 }
 
 Colour SwatchColour(int index)

@@ -13,6 +13,7 @@ void ChooseFillStyle(Workspace& ws, int button);
 // A swatch or the colour dialog: foreground, fill colour and the sample together.
 void PickColour(Workspace& ws, Colour colour);
 // The font dialog: typeface and style, and the foreground colour of its effects group.
+// Its size is also the size the text window starts with.
 void ChooseFont(Workspace& ws, const CanvasFont& font, Colour colour);
 
 // The 32 swatches of the colour palette, by control index.

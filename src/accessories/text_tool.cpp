@@ -8,13 +8,16 @@ namespace lanqing {
 
 namespace {
 
+// The last row writes the indices physics uses most: v₀, x₁, aₙ, m²,
+// s⁻¹ (the last button writes two characters).
 // clang-format off
-constexpr char16_t kSymbols[45] = {
-    u'α', u'β', u'γ', u'θ', u'Ω', u'ε', u'μ', u'λ', u'ρ',
-    u'π', u'φ', u'Ψ', u'δ', u'η', u'ω', u'Δ', u'∝', u'∞',
-    u'°', u'′', u'″', u'℃', u'υ', u'甲', u'乙', u'丙', u'丁',
-    u'①', u'②', u'③', u'④', u'⑴', u'⑵', u'⑶', u'⑷', u'×',
-    u'＞', u'＜', u'≥', u'≤', u'≠', u'≈', u'∠', u'∥', u'÷',
+constexpr const char16_t* kSymbols[kTextSymbolCount] = {
+    u"α", u"β", u"γ", u"θ", u"Ω", u"ε", u"μ", u"λ", u"ρ",
+    u"π", u"φ", u"Ψ", u"δ", u"η", u"ω", u"Δ", u"∝", u"∞",
+    u"°", u"′", u"″", u"℃", u"υ", u"甲", u"乙", u"丙", u"丁",
+    u"①", u"②", u"③", u"④", u"⑴", u"⑵", u"⑶", u"⑷", u"×",
+    u"＞", u"＜", u"≥", u"≤", u"≠", u"≈", u"∠", u"∥", u"÷",
+    u"₀", u"₁", u"₂", u"₃", u"ₙ", u"ₓ", u"²", u"³", u"⁻¹",
 };
 // clang-format on
 
@@ -35,9 +38,9 @@ void WriteText(Workspace& ws)
 
 QString TextSymbol(int index)
 {
-    if (index < 0 || index >= 45)
+    if (index < 0 || index >= kTextSymbolCount)
         return {};
-    return QString(QChar(kSymbols[index]));
+    return QString::fromUtf16(kSymbols[index]);
 }
 
 int TextByteCountOf(const QString& text)
@@ -52,10 +55,20 @@ int TextByteCountOf(const QString& text)
 void CreateTextWindow(Workspace& ws)
 {
     ws.text.Window = TextWindowState::Hidden;
-    ws.canvas.Font.Size = 10;
-    ws.text.SizeText = QStringLiteral("10");
+    ws.canvas.Font.Size = ws.text.StartSize;
+    ws.text.SizeText = NumberText(ws.text.StartSize);
     ws.text.Entry.clear();
     ws.text.TextByteCount = 0;
+}
+
+// A size the box would refuse (none, zero) leaves the start size as it was.
+void SetTextStartSize(Workspace& ws, double points)
+{
+    if (!(points > 0) || !IsNumericText(NumberText(points)))
+        return;
+    ws.text.StartSize = points;
+    if (ws.text.Window != TextWindowState::Absent)
+        ws.text.SizeText = NumberText(points);
 }
 
 void OpenTextTool(Workspace& ws, float x, float y)

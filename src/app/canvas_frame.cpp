@@ -142,13 +142,29 @@ int CanvasFrame::WheelStep()
 
 void CanvasFrame::wheelEvent(QWheelEvent* event)
 {
+    Wheel(event, client_->mapFrom(this, event->position()));
+}
+
+void CanvasFrame::Wheel(QWheelEvent* event, QPointF at)
+{
+    event->accept();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A touchpad turns in small amounts: a step once they add up to a notch.
+        constexpr int kNotch = 120;
+        wheelZoom_ += event->angleDelta().y();
+        for (; wheelZoom_ >= kNotch; wheelZoom_ -= kNotch)
+            ZoomAround(ZoomedIn(CurrentZoom(), Ratio()), at);
+        for (; wheelZoom_ <= -kNotch; wheelZoom_ += kNotch)
+            ZoomAround(ZoomedOut(CurrentZoom(), Ratio()), at);
+        return;
+    }
     // A touchpad reports pixels; a wheel reports notches of 120.
     QPoint d = event->pixelDelta();
     if (d.isNull())
         d = event->angleDelta() * WheelStep() / 120;
     if ((event->modifiers() & Qt::ShiftModifier) && d.x() == 0)
         d = QPoint(d.y(), 0);
-    if (d.isNull() || (event->modifiers() & Qt::ControlModifier)) {
+    if (d.isNull()) {
         event->ignore();
         return;
     }
@@ -156,13 +172,13 @@ void CanvasFrame::wheelEvent(QWheelEvent* event)
         hscr_->setValue(hscr_->value() - d.x());
     if (d.y() != 0 && vscr_->isEnabled())
         vscr_->setValue(vscr_->value() - d.y());
-    event->accept();
 }
 
 bool CanvasFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == canvas_ && event->type() == QEvent::Wheel) {
-        wheelEvent(static_cast<QWheelEvent*>(event));
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        Wheel(wheel, canvas_->mapTo(client_, wheel->position()));
         return event->isAccepted();
     }
     return QFrame::eventFilter(watched, event);
@@ -208,9 +224,16 @@ bool CanvasFrame::HandlesVisible() const
 
 void CanvasFrame::DragHandle(int dx, int dy)
 {
+    // The pointer moved on the screen; the edge moves by the canvas pixels
+    // that covers at the zoom, so that it stays under the pointer.
+    const double zoom = CurrentZoom().Factor();
+    dx = static_cast<int>(std::lround(dx / zoom));
+    dy = static_cast<int>(std::lround(dy / zoom));
+    if (dx == 0 && dy == 0)
+        return;
     // Sizes below the least one are the core's to correct; a pasted picture
     // may have made the canvas larger than the handles would.
-    const QSize canvas = canvas_->size();
+    const QSize canvas = editor_.CanvasImage().size();
     auto limit = [](int now, int wanted) {
         return std::min(wanted, std::max(now, kMaxCanvasSide));
     };
@@ -225,6 +248,103 @@ void CanvasFrame::CanvasFocusGained(bool endsSelection)
     SetHandlesVisible(true);
     if (endsSelection)
         editor_.CanvasFocusGained();
+}
+
+Zoom CanvasFrame::CurrentZoom() const
+{
+    return canvas_->CurrentZoom();
+}
+
+DeviceRatio CanvasFrame::Ratio() const
+{
+    return DeviceRatio::Of(devicePixelRatioF());
+}
+
+// The middle of the part of the frame the scroll bars leave.
+QPointF CanvasFrame::Middle() const
+{
+    const int t = kScrollBarThickness;
+    return {(client_->width() - t) / 2.0, (client_->height() - t) / 2.0};
+}
+
+void CanvasFrame::ZoomIn()
+{
+    ZoomAround(ZoomedIn(CurrentZoom(), Ratio()), Middle());
+}
+
+void CanvasFrame::ZoomOut()
+{
+    ZoomAround(ZoomedOut(CurrentZoom(), Ratio()), Middle());
+}
+
+void CanvasFrame::ZoomToActualSize()
+{
+    ZoomAround(kActualSize, Middle());
+}
+
+void CanvasFrame::ZoomToFit()
+{
+    const int t = kScrollBarThickness;
+    ZoomAround(FitZoom(editor_.CanvasImage().size(), QSize(width() - t, height() - t), Ratio()),
+               Middle());
+}
+
+void CanvasFrame::ZoomAround(Zoom zoom, QPointF anchor)
+{
+    zoom = std::clamp(zoom, kLeastZoom, kMostZoom);
+    const Zoom old = CurrentZoom();
+    if (zoom != old) {
+        const QPoint scroll(hscr_->value(), vscr_->value());
+        // Below 100 % a screen pixel holds several canvas pixels: zooming on
+        // at the same place goes on from the pixel the first step kept, so
+        // that steps out and back in do not drift.
+        if (!kept_ || kept_->anchor != anchor || kept_->scroll != scroll) {
+            const QPointF inCanvas = anchor - QPointF(canvas_->pos());
+            kept_ = KeptPoint{anchor, scroll, inCanvas / old.Factor(),
+                              canvas_->CanvasPixelAt(inCanvas)};
+        }
+        const QPointF at = kept_->point * zoom.Factor();
+        canvas_->SetZoom(zoom);
+        hscr_->setValue(static_cast<int>(std::lround(at.x() - anchor.x())));
+        vscr_->setValue(static_cast<int>(std::lround(at.y() - anchor.y())));
+        // Rounding may have left the neighbour there; a screen pixel or
+        // two further puts the pixel itself back.
+        KeepPixelAt(anchor, kept_->pixel);
+        kept_->scroll = QPoint(hscr_->value(), vscr_->value());
+    }
+    ReportZoom();
+}
+
+// Below 100 % the screen pixel at the anchor shows several canvas pixels;
+// the pixel is kept when it is among them.
+void CanvasFrame::KeepPixelAt(QPointF anchor, Pt pixel)
+{
+    for (QScrollBar* bar : {hscr_, vscr_}) {
+        const bool across = bar == hscr_;
+        const QPointF next = across ? QPointF(1, 0) : QPointF(0, 1);
+        auto coordinate = [across](Pt p) { return across ? p.x : p.y; };
+        const float wanted = coordinate(pixel);
+        for (int tries = 0; tries < 4; ++tries) {
+            const QPointF at = anchor - QPointF(canvas_->pos());
+            const float shown = coordinate(canvas_->CanvasPixelAt(at));
+            const float beyond = std::max(coordinate(canvas_->CanvasPixelAt(at + next)), shown + 1);
+            if (shown <= wanted && wanted < beyond)
+                break;
+            const int before = bar->value();
+            bar->setValue(before + (shown < wanted ? 1 : -1));
+            if (bar->value() == before)
+                break;
+        }
+    }
+}
+
+void CanvasFrame::ReportZoom()
+{
+    const Zoom zoom = CurrentZoom();
+    const DeviceRatio ratio = Ratio();
+    editor_.ZoomChanged(ZoomedIn(zoom, ratio) == zoom, ZoomedOut(zoom, ratio) == zoom,
+                        kGridZoom <= zoom);
+    emit zoomChanged(zoom);
 }
 
 } // namespace lanqing

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/canvas_zoom.h"
 #include "editor/editor.h"
 
 #include <QFrame>
 
 #include <array>
+#include <optional>
 
 class QScrollBar;
 
@@ -64,18 +66,36 @@ class CanvasFrame : public QFrame
     CanvasWidget* Canvas() const { return canvas_; }
     void Sync();
 
-    // Canvas pixels one notch of the mouse wheel scrolls.
+    // Screen pixels one notch of the mouse wheel scrolls.
     static int WheelStep();
+
+    // The view's zoom. The menu's steps keep the middle of the frame where it
+    // is; ZoomAround keeps the canvas pixel at `anchor` (in the frame's
+    // inside) under it, as Ctrl with the wheel does around the pointer.
+    Zoom CurrentZoom() const;
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToActualSize();
+    void ZoomToFit();
+    void ZoomAround(Zoom zoom, QPointF anchor);
+
+  signals:
+    void zoomChanged(Zoom zoom);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     // The wheel scrolls the canvas up and down; with Shift, or a sideways
-    // wheel, left and right.
+    // wheel, left and right; with Ctrl it zooms around the pointer.
     void wheelEvent(QWheelEvent* event) override;
     // Wheel events over the canvas come here before the canvas sees them.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Wheel(QWheelEvent* event, QPointF at);
+    QPointF Middle() const;
+    DeviceRatio Ratio() const;
+    void KeepPixelAt(QPointF anchor, Pt pixel);
+    void ReportZoom();
     void UpdateScrollBars();
     void PlaceResizeHandles();
     void SetHandlesVisible(bool visible);
@@ -89,6 +109,16 @@ class CanvasFrame : public QFrame
     QScrollBar* hscr_ = nullptr;
     QScrollBar* vscr_ = nullptr;
     std::array<ResizeHandle*, 3> handles_{};
+    int wheelZoom_ = 0; // wheel turns towards the next zoom step, in eighths of a degree
+    // The canvas point the last zoom kept at its anchor, and the scroll it left.
+    struct KeptPoint
+    {
+        QPointF anchor;
+        QPoint scroll;
+        QPointF point; // canvas pixels, with the fraction within the pixel
+        Pt pixel;
+    };
+    std::optional<KeptPoint> kept_;
 };
 
 } // namespace lanqing

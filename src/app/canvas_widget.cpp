@@ -1,6 +1,7 @@
 #include "app/canvas_widget.h"
 
 #include "app/icons.h"
+#include "app/zoomed_pixels.h"
 #include "interaction/tool_catalog.h"
 #include "raster/canvas.h"
 
@@ -9,62 +10,15 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace lanqing {
 
 namespace {
 
-constexpr QRgb kGuideColour = 0xFF00FF; // magenta
-constexpr QRgb kHatchColour = 0xE0E0E0; // light grey
-constexpr int kHatchStyle = 6;          // the cross hatch of the fill styles
-
-void InvertXor(QImage& image, int x, int y, QRgb colour)
-{
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    line[x] = 0xFF000000u | (~(line[x] ^ colour) & 0xFFFFFFu);
-}
-
-// `area` is where `image` lies on the canvas.
-void DrawHatch(QImage& image, const QRect& area, const QRect& hatchArea)
-{
-    const std::uint8_t* pattern = Canvas::FillPattern(kHatchStyle);
-    const QRect r = area.intersected(hatchArea);
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (pattern[y & 7] & (0x80 >> (x & 7)))
-                InvertXor(image, x - area.left(), y - area.top(), kHatchColour);
-}
-
-void DrawGuides(QImage& image, const QRect& area, const QRect& canvasRect, QPoint guide)
-{
-    const QRect vertical = QRect(guide.x(), 0, 1, canvasRect.height()).intersected(area);
-    for (int y = vertical.top(); y <= vertical.bottom(); ++y)
-        if (GuideDotOn(y))
-            InvertXor(image, guide.x() - area.left(), y - area.top(), kGuideColour);
-    const QRect horizontal = QRect(0, guide.y(), canvasRect.width(), 1).intersected(area);
-    for (int x = horizontal.left(); x <= horizontal.right(); ++x)
-        if (GuideDotOn(x))
-            InvertXor(image, x - area.left(), guide.y() - area.top(), kGuideColour);
-}
-
-MouseButton ButtonOf(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::RightButton:
-        return MouseButton::Right;
-    case Qt::MiddleButton:
-        return MouseButton::Middle;
-    default:
-        return MouseButton::Left;
-    }
-}
-
-// Pointer positions are whole pixels.
-Pt PixelOf(const QMouseEvent* e)
-{
-    return {static_cast<float>(std::floor(e->position().x())),
-            static_cast<float>(std::floor(e->position().y()))};
-}
+// Canvases up to this many pixels keep the copy that lets a zoomed view paint
+// only what changed; beyond it the copy would cost more memory than it saves time.
+constexpr qint64 kMostShownPixels = qint64(16) << 20;
 
 Key KeyOf(const QKeyEvent* e)
 {
@@ -99,87 +53,14 @@ bool ChosenByUser(Qt::FocusReason reason)
     return reason != Qt::PopupFocusReason;
 }
 
-QRegion GuideLines(QPoint guide, QSize canvas)
+// The device pixel holding a logical position; the small allowance keeps a
+// position that came from a whole device pixel on it.
+std::int64_t DevicePixel(double logical, double ratio, double offset)
 {
-    return QRegion(guide.x(), 0, 1, canvas.height()) + QRect(0, guide.y(), canvas.width(), 1);
+    return static_cast<std::int64_t>(std::floor(logical * ratio - offset + 1e-6));
 }
 
 } // namespace
-
-bool GuideDotOn(int position)
-{
-    return position % 6 < 3;
-}
-
-QImage ScreenImage(const QImage& canvas, const QRect& area, const CanvasOverlays& overlays)
-{
-    const QRect r = area.intersected(canvas.rect());
-    QImage image = canvas.copy(r).convertToFormat(QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    if (overlays.hatch)
-        DrawHatch(image, r, overlays.hatchArea);
-    if (overlays.guides)
-        DrawGuides(image, r, canvas.rect(), overlays.guide);
-    return image;
-}
-
-SelectionFrame::SelectionFrame(Editor& editor, QWidget* canvas) : QWidget(canvas), editor_(editor)
-{
-    setObjectName(QStringLiteral("SelectIMG"));
-    setCursor(Qt::SizeAllCursor);
-    setToolTip(kSelectionFrameTooltip);
-    hide();
-}
-
-void SelectionFrame::Sync(const SelectionState& sel)
-{
-    const QRect place(RoundHalfEven(sel.FrameLeft), RoundHalfEven(sel.FrameTop),
-                      RoundHalfEven(sel.FrameWidth), RoundHalfEven(sel.FrameHeight));
-    if (geometry() != place)
-        setGeometry(place);
-    if (border_ != sel.FrameBorder) {
-        border_ = sel.FrameBorder;
-        update();
-    }
-    setVisible(sel.FrameVisible);
-}
-
-void SelectionFrame::paintEvent(QPaintEvent*)
-{
-    if (!border_)
-        return;
-    QPainter p(this);
-    p.setPen(QPen(Qt::black, 0));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-Pt SelectionFrame::CanvasPoint(const QMouseEvent* event) const
-{
-    const Pt p = PixelOf(event);
-    return {p.x + static_cast<float>(x()), p.y + static_cast<float>(y())};
-}
-
-void SelectionFrame::mousePressEvent(QMouseEvent* event)
-{
-    static_cast<CanvasWidget*>(parentWidget())->TakeFocusKeepingSelection();
-    const Pt p = CanvasPoint(event);
-    editor_.BlockPress(ButtonOf(event->button()), p.x, p.y);
-}
-
-void SelectionFrame::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    const Pt p = CanvasPoint(event);
-    editor_.BlockMove(p.x, p.y);
-}
-
-void SelectionFrame::mouseReleaseEvent(QMouseEvent* event)
-{
-    const Pt p = CanvasPoint(event);
-    editor_.BlockRelease(ButtonOf(event->button()), p.x, p.y);
-}
 
 CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent) : QWidget(parent), editor_(editor)
 {
@@ -191,7 +72,7 @@ CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent) : QWidget(parent), e
     // the platform give it first, the same for both.
     setFocusPolicy(Qt::NoFocus);
     frame_ = new SelectionFrame(editor_, this);
-    connect(&editor_, &Editor::canvasChanged, this, [this](QRect area) { update(area); });
+    connect(&editor_, &Editor::canvasChanged, this, &CanvasWidget::CanvasChanged);
     setToolTip(editor_.ws().canvasTooltip);
     Sync();
 }
@@ -199,24 +80,94 @@ CanvasWidget::CanvasWidget(Editor& editor, QWidget* parent) : QWidget(parent), e
 void CanvasWidget::Sync()
 {
     const Workspace& ws = editor_.ws();
-    const QSize size = editor_.CanvasImage().size();
+    SyncSize();
+    SyncPointer();
+    if (toolTip() != ws.canvasTooltip)
+        setToolTip(ws.canvasTooltip);
+    const SelectionState& sel = ws.selection;
+    const QRect block(RoundHalfEven(sel.FrameLeft), RoundHalfEven(sel.FrameTop),
+                      RoundHalfEven(sel.FrameWidth), RoundHalfEven(sel.FrameHeight));
+    const QPoint end = WidgetPointOf(block.topLeft() + QPoint(block.width(), block.height()));
+    frame_->Sync(sel, QRect(WidgetPointOf(block.topLeft()), end - QPoint(1, 1)));
+    SyncOverlays();
+}
+
+void CanvasWidget::SyncSize()
+{
+    const QSize canvas = editor_.CanvasImage().size();
+    const QSize size(ZoomedSide(canvas.width(), zoom_), ZoomedSide(canvas.height(), zoom_));
     if (this->size() != size) {
         resize(size);
         emit resized();
     }
-    SyncPointer();
-    if (toolTip() != ws.canvasTooltip)
-        setToolTip(ws.canvasTooltip);
-    frame_->Sync(ws.selection);
-    SyncOverlays();
+}
+
+void CanvasWidget::SetZoom(Zoom zoom)
+{
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    update();
+    Sync();
+}
+
+DeviceScale CanvasWidget::Scale() const
+{
+    return DeviceScale::Of(zoom_, DeviceRatio::Of(devicePixelRatioF()));
+}
+
+QPointF CanvasWidget::DeviceOffset() const
+{
+    const double ratio = devicePixelRatioF();
+    if (ratio == std::floor(ratio))
+        return {};
+    const QPointF at = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    return {std::round(at.x()) - at.x(), std::round(at.y()) - at.y()};
+}
+
+Pt CanvasWidget::CanvasPixelAt(QPointF at) const
+{
+    const double ratio = devicePixelRatioF();
+    const QPointF offset = DeviceOffset();
+    const DeviceScale s = Scale();
+    return {static_cast<float>(s.CanvasAt(DevicePixel(at.x(), ratio, offset.x()))),
+            static_cast<float>(s.CanvasAt(DevicePixel(at.y(), ratio, offset.y())))};
+}
+
+QRect CanvasWidget::WidgetRectOf(const QRect& area) const
+{
+    if (area.isEmpty())
+        return {};
+    const double ratio = devicePixelRatioF();
+    const QPointF offset = DeviceOffset();
+    const DeviceScale s = Scale();
+    auto from = [&](int canvas, double o) {
+        return static_cast<int>(std::floor((double(s.DeviceHolding(canvas)) + o) / ratio));
+    };
+    auto to = [&](int canvasEnd, double o) {
+        return static_cast<int>(std::ceil((double(s.DeviceAt(canvasEnd)) + o) / ratio));
+    };
+    const QPoint topLeft(from(area.left(), offset.x()), from(area.top(), offset.y()));
+    const QPoint end(to(area.right() + 1, offset.x()), to(area.bottom() + 1, offset.y()));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+
+QPoint CanvasWidget::WidgetPointOf(QPoint pixel) const
+{
+    const double ratio = devicePixelRatioF();
+    const QPointF offset = DeviceOffset();
+    const DeviceScale s = Scale();
+    return {static_cast<int>(std::ceil((double(s.DeviceAt(pixel.x())) + offset.x()) / ratio)),
+            static_cast<int>(std::ceil((double(s.DeviceAt(pixel.y())) + offset.y()) / ratio))};
 }
 
 void CanvasWidget::SyncPointer()
 {
     const CanvasPointer pointer = editor_.ws().pointer;
-    if (pointer == pointer_)
+    if (pointer == pointer_ && zoom_ == pointerZoom_)
         return;
     pointer_ = pointer;
+    pointerZoom_ = zoom_;
     switch (pointer) {
     case CanvasPointer::Arrow:
         setCursor(Qt::ArrowCursor);
@@ -228,7 +179,8 @@ void CanvasWidget::SyncPointer()
         setCursor(Qt::IBeamCursor);
         break;
     case CanvasPointer::Eraser:
-        setCursor(EraserCursor());
+        // The square the eraser takes, at least a few screen pixels across.
+        setCursor(EraserCursor(std::max(3, ZoomedSide(kEraserSide, zoom_))));
         break;
     case CanvasPointer::Fill:
         setCursor(FillCursor());
@@ -245,7 +197,8 @@ void CanvasWidget::SyncOverlays()
     o.hatch = ws.commands.Checked(Command::Hatch);
     // The hatch takes the canvas size when it is switched on and keeps it.
     if (o.hatch && !overlays_.hatch)
-        o.hatchArea = QRect(QPoint(0, 0), size());
+        o.hatchArea = QRect(QPoint(0, 0), editor_.CanvasImage().size());
+    o.grid = ws.commands.Checked(Command::PixelGrid) && kGridZoom <= zoom_;
     UpdateOverlays(o);
 }
 
@@ -253,21 +206,125 @@ void CanvasWidget::UpdateOverlays(const CanvasOverlays& o)
 {
     const CanvasOverlays old = overlays_;
     overlays_ = o;
+    const QSize canvas = editor_.CanvasImage().size();
     if (old.hatch != o.hatch)
-        update(o.hatch ? o.hatchArea : old.hatchArea);
+        UpdateCanvas(o.hatch ? o.hatchArea : old.hatchArea);
     if (old.guides != o.guides || (o.guides && old.guide != o.guide)) {
         if (old.guides)
-            update(GuideLines(old.guide, size()));
+            UpdateCanvas(GuideLines(old.guide, canvas));
         if (o.guides)
-            update(GuideLines(o.guide, size()));
+            UpdateCanvas(GuideLines(o.guide, canvas));
     }
+    if (old.grid != o.grid)
+        update();
+}
+
+// Above 100 % a canvas pixel is many screen pixels: where a figure's preview
+// moves, the rectangle the editor reports is mostly pixels that stay, and
+// only those that changed are painted again. The copy of what the screen
+// shows is made at the first change above 100 % and then kept up at every
+// zoom, so that zooming in again does not copy the whole canvas.
+void CanvasWidget::CanvasChanged(QRect area)
+{
+    const QImage& canvas = editor_.CanvasImage();
+    area &= canvas.rect();
+    const bool sameSize = shown_.size() == canvas.size();
+    if (kActualSize < zoom_ && !sameSize &&
+        qint64(canvas.width()) * canvas.height() <= kMostShownPixels) {
+        shown_ = canvas.copy();
+        UpdateCanvas(area);
+        return;
+    }
+    if (!sameSize) {
+        shown_ = QImage();
+        UpdateCanvas(area);
+        return;
+    }
+    const QRegion changed = TakeChangedPixels(shown_, canvas, area);
+    UpdateCanvas(kActualSize < zoom_ ? changed : QRegion(area));
+}
+
+void CanvasWidget::UpdateCanvas(const QRegion& area)
+{
+    if (zoom_ == kActualSize && devicePixelRatioF() == 1) {
+        update(area);
+        return;
+    }
+    // One update for all: each one on its own would join the window's dirty
+    // region anew.
+    std::vector<QRect> rects;
+    rects.reserve(std::size_t(area.rectCount()));
+    for (const QRect& r : area)
+        rects.push_back(WidgetRectOf(r));
+    QRegion shown;
+    shown.setRects(rects.data(), int(rects.size()));
+    update(shown);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    for (const QRect& r : event->region())
-        p.drawImage(r.topLeft(), ScreenImage(editor_.CanvasImage(), r, overlays_));
+    PaintZoomed(p, event->region());
+}
+
+// The zoomed canvas is built device pixel by device pixel and put on the
+// screen unscaled, so that what shows at a device pixel is exactly what a
+// pointer there means (CanvasPixelAt). It is built a strip of rows at a time
+// in one kept picture: a whole screen of fresh memory costs more than the
+// building itself.
+void CanvasWidget::PaintZoomed(QPainter& p, const QRegion& region)
+{
+    constexpr int kStripRows = 64;
+    const QImage& canvas = editor_.CanvasImage();
+    const double ratio = devicePixelRatioF();
+    const DeviceScale s = Scale();
+    const bool smooth = Smooth();
+    const bool plain = !overlays_.guides && !overlays_.hatch && !overlays_.grid;
+    const QTransform device = p.deviceTransform();
+    const QPointF offset(std::round(device.dx()) - device.dx(),
+                         std::round(device.dy()) - device.dy());
+    const QRect extent(0, 0, int(s.DeviceAt(canvas.width())), int(s.DeviceAt(canvas.height())));
+    // From here on the painter counts device pixels from where the canvas starts.
+    p.setWorldTransform(
+        QTransform::fromScale(1 / ratio, 1 / ratio).translate(offset.x(), offset.y()));
+    for (const QRect& r : region) {
+        const QRect wanted(QPoint(int(std::floor(r.left() * ratio - offset.x())),
+                                  int(std::floor(r.top() * ratio - offset.y()))),
+                           QPoint(int(std::ceil((r.right() + 1) * ratio - offset.x())) - 1,
+                                  int(std::ceil((r.bottom() + 1) * ratio - offset.y())) - 1));
+        const QRect shown = wanted & extent;
+        if (shown != wanted)
+            p.fillRect(wanted, palette().color(QPalette::Mid));
+        if (shown.isEmpty())
+            continue;
+        if (s.IsOne() && plain) {
+            // One device pixel a canvas pixel: the canvas itself goes to the screen.
+            p.drawImage(shown.topLeft(), canvas, shown);
+            continue;
+        }
+        if (strip_.width() < shown.width())
+            strip_ = QImage(shown.width(), kStripRows, QImage::Format_RGB32);
+        for (int top = shown.top(); top <= shown.bottom(); top += kStripRows) {
+            const QRect rows(shown.left(), top, shown.width(),
+                             std::min(kStripRows, shown.bottom() + 1 - top));
+            PaintStrip(rows, s, smooth);
+            p.drawImage(rows.topLeft(), strip_, QRect(QPoint(0, 0), rows.size()));
+        }
+    }
+}
+
+void CanvasWidget::PaintStrip(const QRect& rows, DeviceScale s, bool smooth)
+{
+    const QImage& canvas = editor_.CanvasImage();
+    if (!overlays_.guides && !overlays_.hatch) {
+        ZoomPixelsInto(strip_, canvas, {}, rows, s, smooth);
+    } else {
+        const QRect span = CanvasSpanOf(rows, s, smooth) & canvas.rect();
+        ZoomPixelsInto(strip_, ScreenImage(canvas, span, overlays_), span.topLeft(), rows, s,
+                       smooth);
+    }
+    if (overlays_.grid)
+        DrawPixelGrid(strip_, rows, s);
 }
 
 void CanvasWidget::TakeFocusKeepingSelection()
@@ -280,20 +337,20 @@ void CanvasWidget::TakeFocusKeepingSelection()
 void CanvasWidget::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    const Pt p = PixelOf(event);
+    const Pt p = CanvasPixelAt(event->position());
     editor_.Press(ButtonOf(event->button()), p.x, p.y);
     emit pressed();
 }
 
 void CanvasWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    const Pt p = PixelOf(event);
+    const Pt p = CanvasPixelAt(event->position());
     editor_.Move(p.x, p.y);
 }
 
 void CanvasWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    const Pt p = PixelOf(event);
+    const Pt p = CanvasPixelAt(event->position());
     editor_.Release(ButtonOf(event->button()), p.x, p.y);
 }
 

@@ -23,6 +23,7 @@ constexpr CommandPicture kPictures[] = {
     {Command::New, PaintNew, "document-new"},
     {Command::Open, PaintOpen, "document-open"},
     {Command::Save, PaintSave, "document-save"},
+    {Command::SaveAs, PaintSaveAs, "document-save-as"},
     {Command::Print, PaintPrinter, "document-print"},
     {Command::PrintPreview, PaintPrintPreview, "document-print-preview"},
     {Command::Exit, PaintExit, "application-exit"},
@@ -48,6 +49,7 @@ constexpr CommandPicture kPictures[] = {
     {Command::Hatch, PaintHatch, nullptr},
     {Command::Font, PaintFontSign, "preferences-desktop-font"},
     {Command::ForeColor, PaintColours, nullptr},
+    {Command::CanvasSize, PaintCanvasSize, nullptr},
     {Command::DesktopShortcut, PaintMonitor, nullptr},
     {Command::Palette0, PaintIncline, nullptr},
     {Command::Palette1, PaintCircuit, nullptr},
@@ -58,6 +60,11 @@ constexpr CommandPicture kPictures[] = {
     {Command::MailMe, PaintEnvelope, nullptr},
     {Command::LeaveMessage, PaintBubble, nullptr},
     {Command::About, PaintAboutSign, "help-about"},
+    {Command::ZoomIn, PaintZoomIn, "zoom-in"},
+    {Command::ZoomOut, PaintZoomOut, "zoom-out"},
+    {Command::ActualSize, PaintActualSize, "zoom-original"},
+    {Command::FitWindow, PaintFitWindow, "zoom-fit-best"},
+    {Command::PixelGrid, PaintPixelGrid, nullptr},
 };
 static_assert(std::size(kPictures) == kCommandCount);
 

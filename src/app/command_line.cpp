@@ -112,7 +112,7 @@ QString UsageText()
         "  press X Y [BUTTON]    move X Y            release X Y [BUTTON]\n"
         "  drag X1 Y1 X2 Y2      label X Y TEXT      save FILE (.png: PNG, else BMP)\n"
         "  open FILE             undo  redo  new     open-image  save-image\n"
-        "  answer yes|no|cancel  save-as [FILE]      open-as [FILE]\n"
+        "  save-image-as         answer yes|no|cancel  save-as [FILE]  open-as [FILE]\n"
         "  copy  cut  paste  delete  cancel-selection  flip-h  flip-v\n"
         "  cw1 cw30 cw45 cw60 cw90  ccw1 ccw30 ccw45 ccw60 ccw90\n"
         "  key NAME              block-press X Y [BUTTON]  block-move X Y\n"
@@ -122,7 +122,8 @@ QString UsageText()
         "  picture FILE|DATA     clipboard FILE|DATA save-script FILE\n"
         "  save-scaled K FILE [transparent]  (PNG drawn K times finer, K 1-8)\n"
         "  save-vector FILE [transparent]    (SVG or PDF, as the suffix says)\n"
-        "  history-start changed|unchanged\n");
+        "  history-start changed|unchanged\n"
+        "  save-drawing FILE     (the drawing file, .lqs; open plays one back)\n");
 }
 
 QString VersionText()

@@ -53,6 +53,15 @@ void PaintSave(QPainter& p)
     p.drawRect(QRectF(4.5, 9.5, 7, 5));
 }
 
+// The disk with a pen across its corner: saved under another name.
+void PaintSaveAs(QPainter& p)
+{
+    PaintSave(p);
+    SetPen(p, QColor(0xC0, 0x20, 0x20), 2);
+    p.drawLine(QPointF(9, 15), QPointF(15, 9));
+}
+
+// A printer with a sheet coming out.
 void PaintPrinter(QPainter& p)
 {
     SetPen(p, QColor(0x40, 0x40, 0x40));
@@ -353,6 +362,19 @@ void PaintMonitor(QPainter& p)
     p.setBrush(kInk);
     p.drawRect(QRectF(5.5, 13.5, 5, 1));
     p.drawLine(QPointF(8, 11.5), QPointF(8, 13.5));
+}
+
+// A sheet with the arrows of its width and height.
+void PaintCanvasSize(QPainter& p)
+{
+    SetPen(p, kInk);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 4.5, 10, 10));
+    SetPen(p, kBlue);
+    p.drawLine(QPointF(4.5, 1.5), QPointF(14.5, 1.5));
+    p.drawLine(QPointF(1.5, 4.5), QPointF(1.5, 14.5));
+    p.drawPolyline(QPolygonF({{12.5, 0.5}, {14.5, 1.5}, {12.5, 2.5}}));
+    p.drawPolyline(QPolygonF({{0.5, 12.5}, {1.5, 14.5}, {2.5, 12.5}}));
 }
 
 void PaintExit(QPainter& p)

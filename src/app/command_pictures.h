@@ -9,6 +9,7 @@ namespace lanqing {
 void PaintNew(QPainter& p);
 void PaintOpen(QPainter& p);
 void PaintSave(QPainter& p);
+void PaintSaveAs(QPainter& p);
 void PaintPrinter(QPainter& p);
 void PaintPrintPreview(QPainter& p);
 void PaintUndo(QPainter& p);
@@ -35,6 +36,13 @@ void PaintEnvelope(QPainter& p);
 void PaintGlobe(QPainter& p);
 void PaintBubble(QPainter& p);
 void PaintMonitor(QPainter& p);
+void PaintCanvasSize(QPainter& p);
 void PaintExit(QPainter& p);
+// The view's commands.
+void PaintZoomIn(QPainter& p);
+void PaintZoomOut(QPainter& p);
+void PaintActualSize(QPainter& p);
+void PaintFitWindow(QPainter& p);
+void PaintPixelGrid(QPainter& p);
 
 } // namespace lanqing

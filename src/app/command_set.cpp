@@ -31,6 +31,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::New, "Menu_File_New", "新建图像", "Ctrl+N", false},
     {Command::Open, "Menu_File_Open", "打开文件", "Ctrl+O", false},
     {Command::Save, "Menu_File_Save", "保存图像", "Ctrl+S", false},
+    {Command::SaveAs, "Menu_File_SaveAs", "另存为…", "Ctrl+Shift+S", false},
     {Command::Print, "Menu_File_Print", "打印…", "Ctrl+P", false},
     {Command::PrintPreview, "Menu_File_PrintPreview", "打印预览…", nullptr, false},
     {Command::Exit, "Menu_File_Exit", "退出", nullptr, false},
@@ -56,6 +57,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::Hatch, "Menu_Tools_BGLine", "背景底纹", nullptr, true},
     {Command::Font, "Menu_Tools_Font", "字体", nullptr, false},
     {Command::ForeColor, "Menu_Tools_Forcolor", "前景色", nullptr, true},
+    {Command::CanvasSize, "Menu_Tools_CanvasSize", "画布大小…", nullptr, false},
     {Command::DesktopShortcut, "Menu_Tools_SetIconOnDeskTop", "桌面快捷图标", nullptr, false},
     {Command::Palette0, "Menu_View_cy", "常用图形", nullptr, true},
     {Command::Palette1, "Menu_View_xz", "电场磁场", nullptr, true},
@@ -66,6 +68,11 @@ constexpr CommandEntry kCommands[] = {
     {Command::MailMe, "Menu_Help_MailME", "与我联系", nullptr, false},
     {Command::LeaveMessage, "Menu_Help_LiuYan", "给我留言", nullptr, false},
     {Command::About, "Menu_Help_about", "关于", nullptr, false},
+    {Command::ZoomIn, "Menu_Zoom_In", "放大", "Ctrl+=, Ctrl++", false},
+    {Command::ZoomOut, "Menu_Zoom_Out", "缩小", "Ctrl+-", false},
+    {Command::ActualSize, "Menu_Zoom_Actual", "实际大小", "Ctrl+0", false},
+    {Command::FitWindow, "Menu_Zoom_Fit", "适合窗口", nullptr, false},
+    {Command::PixelGrid, "Menu_Zoom_Grid", "像素网格", nullptr, true},
 };
 // clang-format on
 
@@ -82,8 +89,8 @@ struct MenuEntry
 const MenuEntry kMenus[] = {
     {"Menu_File",
      "文件(&F)",
-     {Command::New, Command::Open, Command::Save, kSep, Command::Print, Command::PrintPreview, kSep,
-      Command::Exit}},
+     {Command::New, Command::Open, Command::Save, Command::SaveAs, kSep, Command::Print,
+      Command::PrintPreview, kSep, Command::Exit}},
     {"Menu_Edit",
      "编辑(&E)",
      {Command::Undo, Command::Redo, kSep, Command::Copy, Command::Cut, Command::Paste,
@@ -95,11 +102,15 @@ const MenuEntry kMenus[] = {
       Command::Cw1, Command::Ccw1}},
     {"Menu_Tools",
      "设置(&S)",
-     {Command::Guides, Command::Hatch, kSep, Command::Font, Command::ForeColor, kSep,
-      Command::DesktopShortcut}},
+     {Command::Guides, Command::Hatch, kSep, Command::Font, Command::ForeColor, Command::CanvasSize,
+      kSep, Command::DesktopShortcut}},
     {"Menu_View",
      "作图(&V)",
      {Command::Palette0, kSep, Command::Palette1, Command::Palette2, Command::Palette3}},
+    {"Menu_Zoom",
+     "视图",
+     {Command::ZoomIn, Command::ZoomOut, Command::ActualSize, Command::FitWindow, kSep,
+      Command::PixelGrid}},
     {"Menu_Help",
      "帮助(&H)",
      {Command::Help, kSep, Command::WebSite, Command::MailMe, Command::LeaveMessage, kSep,
@@ -110,33 +121,35 @@ struct BarEntry
 {
     const char* caption; // nullptr: a separator
     Command command;
+    // What the two characters under the picture stand for, with the key.
+    const char* tooltip;
 };
 
 constexpr BarEntry kBar[] = {
-    {nullptr, kSep},
-    {"新建", Command::New},
-    {"打开", Command::Open},
-    {"保存", Command::Save},
-    {nullptr, kSep},
-    {"取消", Command::Undo},
-    {"重复", Command::Redo},
-    {"复制", Command::Copy},
-    {"粘贴", Command::Paste},
-    {"删除", Command::Delete},
-    {nullptr, kSep},
-    {"平翻", Command::FlipH},
-    {"竖翻", Command::FlipV},
-    {"顺转", Command::Cw1},
-    {"逆转", Command::Ccw1},
-    {nullptr, kSep},
-    {"辅助", Command::Guides},
-    {"底纹", Command::Hatch},
-    {"颜色", Command::ForeColor},
-    {nullptr, kSep},
-    {"常用", Command::Palette0},
-    {"电磁", Command::Palette1},
-    {"立几", Command::Palette2},
-    {"综合", Command::Palette3},
+    {nullptr, kSep, nullptr},
+    {"新建", Command::New, "新建图像（Ctrl+N）"},
+    {"打开", Command::Open, "打开图像文件（Ctrl+O）"},
+    {"保存", Command::Save, "保存图像（Ctrl+S）"},
+    {nullptr, kSep, nullptr},
+    {"取消", Command::Undo, "取消上一步（Ctrl+Z）"},
+    {"重复", Command::Redo, "重复取消了的一步（Ctrl+Y）"},
+    {"复制", Command::Copy, "复制选取的图块（Ctrl+C）"},
+    {"粘贴", Command::Paste, "粘贴剪贴板上的图像（Ctrl+V）"},
+    {"删除", Command::Delete, "删除选取的图块（Del）"},
+    {nullptr, kSep, nullptr},
+    {"平翻", Command::FlipH, "把选取的图块左右翻转"},
+    {"竖翻", Command::FlipV, "把选取的图块上下翻转"},
+    {"顺转", Command::Cw1, "把选取的图块顺时针转1°"},
+    {"逆转", Command::Ccw1, "把选取的图块逆时针转1°"},
+    {nullptr, kSep, nullptr},
+    {"辅助", Command::Guides, "显示或隐藏跟随鼠标的辅助线"},
+    {"底纹", Command::Hatch, "显示或隐藏背景底纹（不保存在图中）"},
+    {"颜色", Command::ForeColor, "打开或关闭前景色面板"},
+    {nullptr, kSep, nullptr},
+    {"常用", Command::Palette0, "常用图形"},
+    {"电磁", Command::Palette1, "电场磁场"},
+    {"立几", Command::Palette2, "立体几何"},
+    {"综合", Command::Palette3, "综合图形"},
 };
 
 } // namespace
@@ -187,6 +200,7 @@ QToolBar* CommandSet::BuildBar(QWidget* parent)
         QAction* action = Action(e.command);
         auto* button = new QToolButton(bar);
         button->setText(QString::fromUtf8(e.caption));
+        button->setToolTip(QString::fromUtf8(e.tooltip));
         button->setIcon(CommandIcon(e.command));
         button->setIconSize(QSize(16, 16));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

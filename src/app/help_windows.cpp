@@ -15,6 +15,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <functional>
+
 namespace lanqing {
 
 namespace {
@@ -75,11 +78,13 @@ const char* const kUsage[] = {
     "4．填充工具要先选一种非透明的填充模式，再单击闭合图形的内部。",
     "5．文字工具：单击画布写字的位置，输入文字，按回车确定，按Esc取消。",
     "6．选取工具（虚线框）框出一块后，可拖动它、用方向键微移、翻转和旋转；按住Ctrl"
-    "拖动是复制；在选取框上单击右键弹出“复制、剪切、删除、取消”菜单。",
-    "7．Ctrl+S保存为BMP或PNG图像，Ctrl+C复制后可粘贴到文档或幻灯片中；Ctrl+Z取消，"
-    "Ctrl+Y重复。",
+    "拖动是复制；在选取框上单击右键弹出“复制、剪切、删除、取消”菜单；剪贴板上有图像时，"
+    "在画布上单击右键可以粘贴。",
+    "7．Ctrl+S保存图像，打开或保存过的BMP、PNG文件直接存回原文件；Ctrl+Shift+S另存为"
+    "BMP或PNG图像；把图片文件拖到窗口上即可打开；Ctrl+C复制后可粘贴到文档或幻灯片中；"
+    "Ctrl+Z取消，Ctrl+Y重复。",
     "8．滚轮上下滚动画布，Shift+滚轮左右滚动；单击画布后拖动右、下边的小方块可改变"
-    "画布大小。",
+    "画布大小，也可在“设置”→“画布大小…”中输入宽和高。",
 };
 
 const QString kItemIndent = QStringLiteral("    ");
@@ -102,6 +107,14 @@ QTextEdit* MakeTextBox(QWidget* parent, const QRect& place, const QString& text)
     all.mergeBlockFormat(lines);
     SetColours(box, kGrey, kBlack);
     return box;
+}
+
+// An address as the narrow contact box shows it: without its scheme, so
+// that each fits one line.
+QString Unschemed(const QString& address)
+{
+    QString shown = address;
+    return shown.remove(QStringLiteral("https://"));
 }
 
 void CentreOnScreen(QWidget* window)
@@ -143,7 +156,8 @@ QPointer<AboutWindow>& AboutInstance()
 
 ReadMeWindow::ReadMeWindow(QWidget* parent) : QDialog(parent, kToolWindow)
 {
-    constexpr int kUsageHeight = 196;
+    // The guide shows whole, without a scroll bar.
+    constexpr int kUsageHeight = 226;
     setWindowTitle(QStringLiteral("软件说明"));
     setModal(false);
     setFont(SatelliteFont());
@@ -185,10 +199,8 @@ QString ReadMeWindow::AboutText()
         QString(),
         QStringLiteral("名称：%1（%2）").arg(ProgramName, ProgramVersion),
         QStringLiteral("作者：") + MakerName,
-        QStringLiteral("地址：") + MakerPostalAddress,
-        QStringLiteral("邮编：") + MakerPostcode,
-        QStringLiteral("ＱＱ：") + MakerImNumber,
-        QStringLiteral("手机：") + MakerPhone,
+        QStringLiteral("源码：") + Unschemed(SourceAddress),
+        QStringLiteral("问题：") + Unschemed(IssuesAddress),
         QStringLiteral("信箱：") + MailAddress,
         QStringLiteral("网站：") + WebSiteAddress,
     };
@@ -243,21 +255,28 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent, kToolWindow)
 
     const QString texts[] = {
         QStringLiteral("程序名称：") + ProgramName,   QStringLiteral("作　　者：") + MakerName,
-        QStringLiteral("腾讯 Q Q：") + MakerImNumber, QStringLiteral("联系电话：") + MakerPhone,
+        QStringLiteral("源代码库：") + SourceAddress, QStringLiteral("问题反馈：") + IssuesAddress,
         QStringLiteral("电子信箱：") + MailAddress,   QStringLiteral("我的网站：") + WebSiteAddress,
     };
     const char* names[] = {"Label1", "Label3", "Label7", "Label6", "Label4", "Label5"};
+    const std::function<void()> opens[] = {[] { ShellExecuteA(SourceAddress); },
+                                           [] { ShellExecuteA(IssuesAddress); }, OpenMailLink,
+                                           OpenWebSite};
+    int widest = 0;
     for (int i = 0; i < 6; ++i) {
         auto* label = new ClickableLabel(texts[i], this);
         label->setObjectName(QString::fromLatin1(names[i]));
         label->move(8, 16 * (i + 1));
         label->adjustSize();
-        if (i < 4)
+        widest = std::max(widest, label->width());
+        if (i < 2)
             continue;
         SetColours(label, kGrey, kLinkBlue);
         label->setCursor(FillCursor());
-        connect(label, &ClickableLabel::clicked, this, i == 4 ? OpenMailLink : OpenWebSite);
+        connect(label, &ClickableLabel::clicked, this, opens[i - 2]);
     }
+    // Wide enough for the longest address.
+    setFixedSize(std::max(257, widest + 16), 115);
 }
 
 void AboutWindow::ShowAbout(QWidget* parent)

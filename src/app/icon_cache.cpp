@@ -4,6 +4,7 @@
 #include "app/icon_painting.h"
 #include "app/icons.h"
 #include "platform/file_system.h"
+#include "platform/safe_file.h"
 #include "state/drawing_state.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QStandardPaths>
 #include <QtEndian>
 
 #include <cstring>
+#include <unistd.h>
 
 namespace lanqing {
 
@@ -166,7 +167,7 @@ QString PictureCacheFile(const QString& folder, const QString& name)
 
 QString PictureCacheFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return CacheFolder();
 }
 
 std::vector<QImage> KeptPictures(const QString& folder, const QString& name,
@@ -175,8 +176,11 @@ std::vector<QImage> KeptPictures(const QString& folder, const QString& name,
 {
     const QString path = PictureCacheFile(folder, name);
     const QByteArray key = BuildKey();
-    QFile file(path);
-    if (!folder.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= kMaxCacheBytes) {
+    // Only an ordinary file is read: a pipe or a device planted in the cache
+    // folder would keep the window from ever appearing.
+    const int fd = folder.isEmpty() ? -1 : OpenRegularFile(path, kMaxCacheBytes);
+    QFile file;
+    if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         // Read where the file lies in memory rather than copied out of it.
         const qint64 size = file.size();
         const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
@@ -185,11 +189,13 @@ std::vector<QImage> KeptPictures(const QString& folder, const QString& name,
                    : file.read(kMaxCacheBytes);
         if (auto kept = DecodePictures(data, key, sizes))
             return std::move(*kept);
+    } else if (fd >= 0) {
+        ::close(fd);
     }
     std::vector<QImage> pictures = draw();
     // Keeping them is a courtesy: a folder that cannot be written costs
-    // only the drawing next time.
-    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+    // only the drawing next time, and what is not an ordinary file stays.
+    if (!folder.isEmpty() && MakeFolder(folder)) {
         const QByteArray data = EncodePictures(pictures, key);
         WriteFileWhole(
             path, [&](QIODevice& out) { return out.write(data) == data.size(); },

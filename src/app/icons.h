@@ -26,9 +26,11 @@ QIcon CommandIcon(Command c);
 // The program's own picture of a command, whatever the theme offers.
 QIcon CommandDrawnIcon(Command c);
 // Canvas pointers of the eraser (a 6 x 6 square outline, hot spot on its
-// top-left pixel) and of the flood fill (a pouring pot, hot spot on the tip
-// of the pour at its top-left pixel).
-QCursor EraserCursor();
+// top-left pixel; `side` pixels across where the canvas is zoomed, so that it
+// frames what the eraser takes) and of the flood fill (a pouring pot, hot
+// spot on the tip of the pour at its top-left pixel).
+constexpr int kEraserSide = 6;
+QCursor EraserCursor(int side = kEraserSide);
 QCursor FillCursor();
 // The window icon.
 QIcon AppIcon();

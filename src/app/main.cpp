@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "batch/batch.h"
+#include "recovery/recovery_file.h"
 
 #include <QApplication>
 #include <QFont>
@@ -101,8 +102,13 @@ int RunWindow(int argc, char** argv, const QString& file)
     QGuiApplication::setDesktopFileName(lanqing::DesktopId);
     lanqing::ImageDraw window;
     window.show();
-    if (!file.isEmpty())
-        QTimer::singleShot(0, &window, [&window, file] { window.OpenAtStart(file); });
+    // The drawings a crash left come first: a picture named on the command
+    // line then asks before it replaces one that came back.
+    QTimer::singleShot(0, &window, [&window, file] {
+        window.StartRecovery(lanqing::RecoveryFolder());
+        if (!file.isEmpty())
+            window.OpenAtStart(file);
+    });
     return app.exec();
 }
 

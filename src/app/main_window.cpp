@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/canvas_frame.h"
+#include "app/canvas_size_dialog.h"
 #include "app/canvas_widget.h"
 #include "app/colour_palette.h"
 #include "app/command_set.h"
@@ -10,8 +11,12 @@
 #include "app/printing.h"
 #include "app/text_window.h"
 #include "app/work_panel.h"
+#include "batch/drawing_files.h"
 #include "batch/replay.h"
+#include "document/files.h"
 #include "platform/shell.h"
+#include "recovery/journal.h"
+#include "recovery/recovery_offer.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -24,6 +29,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace lanqing {
 
 namespace {
@@ -34,9 +41,13 @@ constexpr int kClipboardWatchMs = 200;
 
 ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
     : ownQuestions_(this), questions_(questions ? questions : &ownQuestions_),
+      ownClipboard_([](const QByteArray& data, QString* why) {
+          return DecodePicture(data, kMaxPicturePixels, why);
+      }),
       editor_(questions_, clipboard ? clipboard : &ownClipboard_)
 {
     editor_.SetReplayers(&ScriptReplayers());
+    editor_.SetDrawingPlayer(&ScriptDrawings());
     setWindowTitle(editor_.ws().caption);
     setWindowIcon(AppIcon());
 
@@ -58,30 +69,48 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
             SyncTextWindow();
     });
     connect(&editor_, &Editor::stateChanged, this, &ImageDraw::Sync);
+    connect(&editor_, &Editor::drawingReplaced, this, &ImageDraw::SyncAfterToolChoice);
     connect(&editor_, &Editor::popupMenuRequested, this, [this](float x, float y) {
-        const QPoint at(static_cast<int>(x), static_cast<int>(y));
-        pm_->popup(work_->Frame()->Canvas()->mapToGlobal(at));
+        const CanvasWidget* canvas = work_->Frame()->Canvas();
+        const QPoint at = canvas->WidgetPointOf(QPoint(static_cast<int>(x), static_cast<int>(y)));
+        pm_->popup(canvas->mapToGlobal(at));
     });
+    connect(&editor_, &Editor::canvasMenuRequested, this, [this](float x, float y) {
+        const QPoint at(static_cast<int>(x), static_cast<int>(y));
+        canvasMenu_->popup(work_->Frame()->Canvas()->mapToGlobal(at));
+    });
+    setAcceptDrops(true);
 
     tm_ = new QTimer(this);
     tm_->setObjectName(QStringLiteral("TM"));
     tm_->setInterval(kClipboardWatchMs);
     connect(tm_, &QTimer::timeout, &editor_, &Editor::WatchClipboard);
     tm_->start();
-    if (!clipboard) {
-        if (QClipboard* system = QGuiApplication::clipboard())
-            connect(system, &QClipboard::dataChanged, &editor_, &Editor::WatchClipboard);
-    }
+    // The system clipboard answers the watch as soon as it knows; the timer
+    // only reads the answer it keeps, which never waits for another program.
+    if (!clipboard)
+        connect(&ownClipboard_, &QtClipboard::watchAnswered, &editor_, &Editor::WatchClipboard);
 
     Sync();
     resize(MinimumOuterSize());
     ApplyMinimumSize();
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    // Where it was closed last time; the first time centred on the screen,
+    // wide enough for the style strip to show the canvas size.
+    if (!restoreGeometry(SavedWindowGeometry())) {
+        if (const QScreen* s = screen()) {
+            const QSize room = s->availableGeometry().size();
+            resize(QSize(std::min(qRound(s->logicalDotsPerInchX() * 25 / 3), room.width()),
+                         std::min(qRound(s->logicalDotsPerInchY() * 35 / 6), room.height()))
+                       .expandedTo(minimumSize()));
+            move(s->availableGeometry().center() - rect().center());
+        }
+    }
 }
 
 ImageDraw::~ImageDraw()
 {
+    // A clean exit: the recovery file goes.
+    journal_.reset();
     // The child widgets outlive the editor member; nothing may reach it from here on.
     shuttingDown_ = true;
     disconnect(&editor_, nullptr, nullptr, nullptr);
@@ -90,11 +119,23 @@ ImageDraw::~ImageDraw()
     delete colourPalette_.data();
 }
 
+// A drawing that came back after a crash counts as changed: the save
+// question comes first, as for a dropped file.
 void ImageDraw::OpenAtStart(const QString& path)
 {
+    if (editor_.ws().state.ImageChanged) {
+        editor_.OpenChosenFile(path);
+        return;
+    }
     QString error;
     if (!editor_.OpenFile(path, &error))
         questions_->ShowError(error);
+}
+
+void ImageDraw::StartRecovery(const QString& folder)
+{
+    journal_ = std::make_unique<RecoveryJournal>(editor_, folder);
+    OfferRecovery(folder, editor_, *questions_, ScriptDrawings(), *journal_);
 }
 
 void ImageDraw::BuildPopupMenu()
@@ -110,6 +151,10 @@ void ImageDraw::BuildPopupMenu()
     pm_->addSeparator();
     pm_->addAction(QStringLiteral("取消"), &editor_, &Editor::CancelSelection)
         ->setObjectName(QStringLiteral("PM_Cancel"));
+    // A right-click on the canvas beside any block: the clipboard's picture.
+    canvasMenu_ = new QMenu(QStringLiteral("画布菜单"), this);
+    canvasMenu_->setObjectName(QStringLiteral("CanvasMenu"));
+    canvasMenu_->addAction(commands_->Action(Command::Paste));
 }
 
 void ImageDraw::Run(Command c)
@@ -135,6 +180,21 @@ void ImageDraw::Run(Command c)
         break;
     case Command::About:
         AboutWindow::ShowAbout(this);
+        break;
+    case Command::ZoomIn:
+        work_->Frame()->ZoomIn();
+        break;
+    case Command::ZoomOut:
+        work_->Frame()->ZoomOut();
+        break;
+    case Command::ActualSize:
+        work_->Frame()->ZoomToActualSize();
+        break;
+    case Command::FitWindow:
+        work_->Frame()->ZoomToFit();
+        break;
+    case Command::PixelGrid:
+        editor_.TogglePixelGrid();
         break;
     default:
         break;
@@ -173,9 +233,13 @@ bool ImageDraw::RunDocumentCommand(Command c)
     case Command::PrintPreview:
         PrintDrawing(this, editor_, c == Command::PrintPreview);
         return true;
+    case Command::SaveAs:
+        editor_.SaveImageAs();
+        return true;
     case Command::Exit:
-        // Ends at once: no close request, so no question.
-        QCoreApplication::exit(0);
+        // The title bar's close, with its question: the program ends as it
+        // ends when the last window is closed.
+        close();
         return true;
     case Command::Undo:
         editor_.Undo();
@@ -222,6 +286,11 @@ bool ImageDraw::RunAccessoryCommand(Command c)
     case Command::ForeColor:
         ToggleColourPalette();
         return true;
+    case Command::CanvasSize:
+        if (const std::optional<QSize> size =
+                CanvasSizeDialog::Ask(editor_.CanvasImage().size(), this))
+            editor_.ResizeCanvas(size->width(), size->height());
+        return true;
     case Command::DesktopShortcut:
         CreateDesktopShortcut();
         return true;
@@ -233,8 +302,10 @@ bool ImageDraw::RunAccessoryCommand(Command c)
 void ImageDraw::Sync()
 {
     const Workspace& ws = editor_.ws();
-    if (windowTitle() != ws.caption)
-        setWindowTitle(ws.caption);
+    // A changed picture shows the desktop's usual mark before its name.
+    const QString title = (ws.state.ImageChanged ? QStringLiteral("*") : QString()) + ws.caption;
+    if (windowTitle() != title)
+        setWindowTitle(title);
     commands_->Sync(ws.commands);
     work_->Palette()->Sync();
     work_->Styles()->Sync();
@@ -296,65 +367,6 @@ void ImageDraw::ToggleColourPalette()
         });
     }
     colourPalette_->show();
-}
-
-void ImageDraw::CloseSatellites()
-{
-    shuttingDown_ = true;
-    for (QWidget* w :
-         {static_cast<QWidget*>(picker_.data()), static_cast<QWidget*>(textWindow_.data()),
-          static_cast<QWidget*>(colourPalette_.data())}) {
-        if (w) {
-            w->close();
-            delete w;
-        }
-    }
-}
-
-void ImageDraw::closeEvent(QCloseEvent* event)
-{
-    if (!editor_.CloseRequest()) {
-        event->ignore();
-        return;
-    }
-    CloseSatellites();
-    event->accept();
-}
-
-QSize ImageDraw::MinimumOuterSize() const
-{
-    const QScreen* s = screen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    return QSize(qRound(dpiX * 20 / 3), qRound(dpiY * 35 / 8));
-}
-
-// The window manager keeps the outer size from getting smaller than the
-// minimum; the decorations it adds are known once the window is shown.
-void ImageDraw::ApplyMinimumSize()
-{
-    if (isMinimized())
-        return;
-    const QSize decorations = frameGeometry().size() - geometry().size();
-    setMinimumSize(MinimumOuterSize() - decorations);
-}
-
-void ImageDraw::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    ApplyMinimumSize();
-}
-
-void ImageDraw::changeEvent(QEvent* event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isMinimized())
-        return;
-    // Minimising hides the colour palette; the next toggle shows it again where it was.
-    if (colourPalette_)
-        colourPalette_->hide();
-    if (editor_.ws().commands.Checked(Command::ForeColor))
-        editor_.ToggleColourPalette();
 }
 
 } // namespace lanqing

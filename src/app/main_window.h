@@ -10,12 +10,15 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QMenu;
 class QTimer;
 
 namespace lanqing {
 
 class CommandSet;
+class RecoveryJournal;
 class WorkPanel;
 
 // The main window: command bar and menus, the figure palette, the canvas
@@ -37,9 +40,15 @@ class ImageDraw : public QMainWindow
     PickerWindow* Picker() const { return picker_; }
     TextWindow* TextTool() const { return textWindow_; }
     ColourPaletteWindow* ColourPalette() const { return colourPalette_; }
-    // Opens the picture named on the command line, as Open does without its
-    // dialog; a file that cannot be read is reported as Open reports it.
+    // Opens the picture or drawing file named on the command line, as Open
+    // does without its dialog (asking first when a drawing recovered at start
+    // would be replaced); a file that cannot be read is reported as Open
+    // reports it.
     void OpenAtStart(const QString& path);
+    // Keeps the drawing in a recovery file in `folder` from now on, after
+    // offering the drawings that crashed windows left there.
+    void StartRecovery(const QString& folder);
+    RecoveryJournal* Journal() const { return journal_.get(); }
     // 6 2/3 by 4 3/8 inches at the screen's logical resolution.
     QSize MinimumOuterSize() const;
 
@@ -47,6 +56,8 @@ class ImageDraw : public QMainWindow
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BuildPopupMenu();
@@ -68,10 +79,13 @@ class ImageDraw : public QMainWindow
     CommandSet* commands_ = nullptr;
     WorkPanel* work_ = nullptr;
     QMenu* pm_ = nullptr;
+    QMenu* canvasMenu_ = nullptr;
     QTimer* tm_ = nullptr;
     QPointer<PickerWindow> picker_;
     QPointer<TextWindow> textWindow_;
     QPointer<ColourPaletteWindow> colourPalette_;
+    // After the editor, so that it goes first.
+    std::unique_ptr<RecoveryJournal> journal_;
     bool shuttingDown_ = false;
 };
 

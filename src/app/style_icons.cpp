@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -74,18 +76,20 @@ constexpr CursorArt kPotArt = {
 // Bitmap and mask give black, white, transparent, and on Windows an
 // inverting pixel. X11 cursors cannot invert, so there the inverting pixels
 // alternate black and white: the outline shows on light and dark pictures.
-QCursor CursorFromArt(const CursorArt& art)
+// A cursor of side x side pixels whose pixel (x, y) is `at(x, y)` as in the
+// art below; hot spot at the top-left pixel.
+QCursor CursorFromPicture(int side, const std::function<char(int, int)>& at)
 {
     const bool canInvert = QGuiApplication::platformName() == QStringLiteral("windows");
-    QImage bits(16, 16, QImage::Format_Mono), mask(16, 16, QImage::Format_Mono);
+    QImage bits(side, side, QImage::Format_Mono), mask(side, side, QImage::Format_Mono);
     // Index 1 is black: the set bits of a bitmap.
     for (QImage* image : {&bits, &mask})
         image->setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     bits.fill(0);
     mask.fill(0);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const char c = art[y][x];
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const char c = at(x, y);
             const bool invert = c == 'x';
             const bool black = c == '#' || (invert && (canInvert || (x + y) % 2 == 0));
             const bool shown = c == '#' || c == '.' || (invert && !canInvert);
@@ -94,6 +98,11 @@ QCursor CursorFromArt(const CursorArt& art)
         }
     }
     return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), 0, 0);
+}
+
+QCursor CursorFromArt(const CursorArt& art)
+{
+    return CursorFromPicture(16, [&art](int x, int y) { return art[y][x]; });
 }
 
 // Mountain-mist teal with a white incline and a block resting on it.
@@ -134,9 +143,16 @@ QIcon FillStyleIcon(int button)
     return TwoScaleIcon([&image](int scale) { return UpscaleNearest(image, scale); });
 }
 
-QCursor EraserCursor()
+QCursor EraserCursor(int side)
 {
-    return CursorFromArt(kEraserArt);
+    if (side == kEraserSide)
+        return CursorFromArt(kEraserArt);
+    // Cursors are whole multiples of 16 pixels on some platforms.
+    const int picture = std::max(16, (side + 15) / 16 * 16);
+    return CursorFromPicture(picture, [side](int x, int y) {
+        const bool inside = x < side && y < side;
+        return inside && (x == 0 || y == 0 || x == side - 1 || y == side - 1) ? 'x' : ' ';
+    });
 }
 
 QCursor FillCursor()

@@ -20,7 +20,8 @@ constexpr Colour kWindowGrey = 0x00C0C0C0;
 // The controls sit in a frame whose top lies above the window's client area,
 // so that the size box starts just below the title bar.
 constexpr int kFrameTop = -12;
-constexpr QSize kClientSize(268, 88);
+// Tall enough for the pad's six rows.
+constexpr QSize kClientSize(268, 102);
 constexpr int kBoxHeight = 20;
 
 const char* const kSizes[] = {"6.5", "8",  "9",  "10", "11", "12", "14", "16",
@@ -34,6 +35,9 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, QRect place, Colour back
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The lists are there to be chosen from: completing from them would
+    // write "F/N" for a typed "F".
+    combo->setCompleter(nullptr);
     combo->setGeometry(place);
     SetColours(combo, back, text);
     return combo;
@@ -100,7 +104,7 @@ void TextWindow::AddControls(QWidget* frame)
 
 void TextWindow::AddSymbolPad(QWidget* frame)
 {
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < kTextSymbolCount; ++i) {
         auto* button = new QToolButton(frame);
         button->setObjectName(QStringLiteral("Command3(%1)").arg(i));
         button->setText(TextSymbol(i));
@@ -141,7 +145,8 @@ void TextWindow::Sync()
         raise();
         activateWindow();
         entry_->setFocus();
-        entry_->lineEdit()->end(false);
+        // The text kept from the last label is selected: typing replaces it.
+        entry_->lineEdit()->selectAll();
     } else {
         show();
     }

@@ -9,7 +9,7 @@ class QComboBox;
 namespace lanqing {
 
 // The text tool's window: size box, entry with unit presets, OK and Cancel,
-// and the pad of 45 symbols. Every change goes to the editor, which previews
+// and the pad of symbols. Every change goes to the editor, which previews
 // the text on the canvas; the window shows what the editor's text model
 // holds and appears or disappears with it.
 class TextWindow : public QWidget

@@ -16,7 +16,9 @@ class WindowQuestions : public UserQuestions
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
     std::optional<SaveTarget> AskSaveTarget() override;
+    RecoveryAnswer AskRecover(const QDateTime& when) override;
     void ShowError(const QString& message) override;
+    std::unique_ptr<Progress> StartProgress(const QString& label) override;
 
   private:
     QWidget* window_;
@@ -26,5 +28,15 @@ class WindowQuestions : public UserQuestions
 // kept between runs; empty before the first choice or once it is gone.
 QString LastFileFolder();
 void RememberFileFolder(const QString& chosenFile);
+
+// The filter each file dialog starts on: the one chosen last, kept between
+// runs; "所有图片" and "PNG图像" before the first choice.
+QString LastOpenFilter();
+QString LastSaveFilter();
+
+// The main window's size and place, kept between runs; empty before the
+// first close.
+QByteArray SavedWindowGeometry();
+void SaveWindowGeometry(const QByteArray& geometry);
 
 } // namespace lanqing

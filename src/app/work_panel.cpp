@@ -25,6 +25,10 @@ const QColor kDarkGreen(0x00, 0x80, 0x00);
 // The strip's etched border starts a few pixels down, as a frame without a
 // caption draws it; the canvas frame may overlap that empty band.
 constexpr int kBorderTop = 5;
+// The zoom label ends just before the captions "△X:" and "△Y:".
+constexpr int kZoomRight = 556;
+// The canvas size follows the drag extent, where a wider window has room.
+constexpr int kCanvasSizeLeft = 640;
 
 } // namespace
 
@@ -103,6 +107,14 @@ StyleStrip::StyleStrip(Editor& editor, QWidget* parent) : QWidget(parent), edito
     dy_ = AddLabel(QString(), 584, 26, true, 48);
     dx_->setObjectName(QStringLiteral("DxLb"));
     dy_->setObjectName(QStringLiteral("DyLb"));
+    // The zoom sits in the gap before the extent labels, against their captions.
+    zoom_ = AddLabel(QString(), kZoomRight, 18, true);
+    zoom_->setObjectName(QStringLiteral("ZoomLb"));
+    zoom_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    zoom_->setToolTip(QStringLiteral("缩放比例"));
+    ShowZoom(kActualSize);
+    canvasSize_ = AddLabel(QString(), kCanvasSizeLeft, 18, false, 120);
+    canvasSize_->setObjectName(QStringLiteral("CanvasSizeLb"));
 
     QWidget* lstay = AddBar("LStay", 58, 6);
     for (int i = 1; i <= 6; ++i) {
@@ -162,6 +174,13 @@ void StyleStrip::resizeEvent(QResizeEvent*)
     border_->setGeometry(0, kBorderTop, width(), height() - kBorderTop);
 }
 
+void StyleStrip::ShowZoom(Zoom zoom)
+{
+    zoom_->setText(zoom.Label());
+    const int width = zoom_->fontMetrics().horizontalAdvance(QStringLiteral("800%"));
+    zoom_->setGeometry(kZoomRight - width, zoom_->y(), width, zoom_->height());
+}
+
 void StyleStrip::Sync()
 {
     const Workspace& ws = editor_.ws();
@@ -171,6 +190,8 @@ void StyleStrip::Sync()
         fillButtons_[i]->setChecked(i == ws.fillStyleButton);
     dx_->setText(ws.DxLabel);
     dy_->setText(ws.DyLabel);
+    const QSize size = editor_.CanvasImage().size();
+    canvasSize_->setText(QStringLiteral("画布：%1 × %2").arg(size.width()).arg(size.height()));
 }
 
 WorkPanel::WorkPanel(Editor& editor, QWidget* parent) : QWidget(parent)
@@ -181,6 +202,7 @@ WorkPanel::WorkPanel(Editor& editor, QWidget* parent) : QWidget(parent)
     // Created after the style strip, the canvas frame lies over the strip's
     // empty top band, where the two overlap.
     fpic_ = new CanvasFrame(editor, this);
+    connect(fpic_, &CanvasFrame::zoomChanged, setsty_, &StyleStrip::ShowZoom);
 }
 
 void WorkPanel::resizeEvent(QResizeEvent*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/canvas_zoom.h"
 #include "editor/editor.h"
 
 #include <QFrame>
@@ -47,7 +48,7 @@ class PaletteBar : public QFrame
 };
 
 // The style strip along the bottom of the window: the line-style bar, the
-// fill-style bar and the drag-extent labels.
+// fill-style bar, the drag-extent labels, the view's zoom and the canvas size.
 class StyleStrip : public QWidget
 {
     Q_OBJECT
@@ -60,6 +61,7 @@ class StyleStrip : public QWidget
     QToolButton* LineStyleButton(int button) const { return lineButtons_[button]; }
     QToolButton* FillStyleButton(int button) const { return fillButtons_[button]; }
     void Sync();
+    void ShowZoom(Zoom zoom);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -74,6 +76,8 @@ class StyleStrip : public QWidget
     QFrame* border_ = nullptr;
     QLabel* dx_ = nullptr;
     QLabel* dy_ = nullptr;
+    QLabel* zoom_ = nullptr;
+    QLabel* canvasSize_ = nullptr;
 };
 
 // The area under the command bar: the palette frame on top, the canvas

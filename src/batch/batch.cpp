@@ -1,6 +1,8 @@
 #include "batch/batch.h"
 
+#include "batch/drawing_files.h"
 #include "batch/replay.h"
+#include "batch/script_lines.h"
 #include "document/files.h"
 
 #include <QFile>
@@ -56,10 +58,19 @@ std::optional<QString> ScriptedQuestions::AskSaveFileName()
     return TakeName(saveNames_, &problem_, "save");
 }
 
+std::optional<SaveTarget> ScriptedQuestions::AskSaveTarget()
+{
+    const std::optional<QString> name = AskSaveFileName();
+    if (!name)
+        return std::nullopt;
+    return SaveTargetFor(*name, DialogFilters(kSaveDialogFilter).front());
+}
+
 BatchRunner::BatchRunner(bool replay) : editor_(&questions_)
 {
     editor_.SetRecording(!replay);
     editor_.SetReplayers(&ScriptReplayers());
+    editor_.SetDrawingPlayer(&ScriptDrawings());
 }
 
 namespace {
@@ -113,6 +124,11 @@ bool BatchRunner::RunLine(const QString& line, QString* error)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = text.split(blanks, Qt::SkipEmptyParts);
     const QString rest = text.mid(words.first().size()).trimmed();
+    if (!filesAllowed_ && NamesFile(words.first(), rest)) {
+        *error = QStringLiteral("%1: a drawing file may not read or write other files")
+                     .arg(words.first());
+        return false;
+    }
     questions_.TakeProblem();
     const bool ran = Run(words, rest, error);
     // A refusal the editor explained (a paste too large) says more than the
@@ -265,9 +281,6 @@ bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* er
 
 namespace {
 
-constexpr qint64 kMaxScriptBytes = qint64(16) << 20;
-constexpr qsizetype kMaxLineLength = 65536;
-
 // The line as an error message shows it: a very long one is cut, and a NUL
 // (which would end the message early) is written out.
 QString Shown(const QString& line)
@@ -287,7 +300,8 @@ bool ReadScript(const QString& path, QByteArray* bytes, QString* error)
         *error = QStringLiteral("cannot read script %1: %2").arg(path, file.errorString());
         return false;
     }
-    while (bytes->size() <= kMaxScriptBytes) {
+    ScriptWeight weight;
+    while (weight.TextWithin() && weight.PicturesWithin()) {
         const QByteArray chunk = file.read(qint64(1) << 20);
         if (chunk.isEmpty()) {
             if (file.error() == QFileDevice::NoError)
@@ -295,9 +309,16 @@ bool ReadScript(const QString& path, QByteArray* bytes, QString* error)
             *error = QStringLiteral("cannot read script %1: %2").arg(path, file.errorString());
             return false;
         }
+        weight.Add(chunk);
         bytes->append(chunk);
     }
-    *error = QStringLiteral("script %1 is larger than %2 MiB").arg(path).arg(kMaxScriptBytes >> 20);
+    *error = weight.TextWithin()
+                 ? QStringLiteral("script %1 carries more than %2 MiB of picture data")
+                       .arg(path)
+                       .arg(kMaxPictureBytes >> 20)
+                 : QStringLiteral("script %1 is larger than %2 MiB")
+                       .arg(path)
+                       .arg(kMaxScriptBytes >> 20);
     return false;
 }
 
@@ -310,8 +331,9 @@ bool BatchRunner::RunScript(const QString& text, const QString& scriptName, QStr
     const QStringList lines = text.split(lineEnd);
     for (int i = 0; i < lines.size(); ++i) {
         QString why;
-        if (lines[i].size() > kMaxLineLength)
-            why = QStringLiteral("the line is longer than %1 characters").arg(kMaxLineLength);
+        const qsizetype most = IsPictureLine(lines[i]) ? kMaxPictureLineLength : kMaxLineLength;
+        if (lines[i].size() > most)
+            why = QStringLiteral("the line is longer than %1 characters").arg(most);
         if (!why.isEmpty() || !RunLine(lines[i], &why)) {
             *error = QStringLiteral("%1:%2: %3\n  %4")
                          .arg(scriptName)

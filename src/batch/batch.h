@@ -24,6 +24,9 @@ class ScriptedQuestions : public UserQuestions
     Answer AskSaveChanges(bool withCancel) override;
     std::optional<QString> AskOpenFileName() override;
     std::optional<QString> AskSaveFileName() override;
+    // The save dialog at its bitmap filter: a name ending in ".png" is
+    // written as PNG, a name without an extension gets ".bmp".
+    std::optional<SaveTarget> AskSaveTarget() override;
     void ShowError(const QString& message) override { problem_ = message; }
     void ShowNote(const QString& message) override { notes_ << message; }
 
@@ -49,6 +52,9 @@ class BatchRunner
 
     Editor& editor() { return editor_; }
     ScriptedQuestions& questions() { return questions_; }
+    // A drawing file may be anyone's: while it plays, commands that read or
+    // write other files by name are refused (pictures travel inline).
+    void SetFilesAllowed(bool allowed) { filesAllowed_ = allowed; }
 
     // Runs one line; false with a message when the line is bad or its command failed.
     bool RunLine(const QString& line, QString* error);
@@ -70,6 +76,7 @@ class BatchRunner
 
     ScriptedQuestions questions_;
     Editor editor_;
+    bool filesAllowed_ = true;
 };
 
 // lanqing --batch SCRIPT: 0 when the whole script ran, non-zero otherwise.

@@ -1,5 +1,7 @@
 #include "batch/batch.h"
 
+#include "accessories/text_tool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -205,7 +207,8 @@ std::optional<bool> RunDialogCommand(Editor& editor, ScriptedQuestions& question
             questions.QueueOpenName(name);
         return true;
     }
-    if (command != u"new" && command != u"open-image" && command != u"save-image")
+    if (command != u"new" && command != u"open-image" && command != u"save-image" &&
+        command != u"save-image-as")
         return std::nullopt;
     if (!line.NoArguments())
         return false;
@@ -213,8 +216,10 @@ std::optional<bool> RunDialogCommand(Editor& editor, ScriptedQuestions& question
         editor.NewImage();
     else if (command == u"open-image")
         editor.Open();
-    else
+    else if (command == u"save-image")
         editor.SaveImage();
+    else
+        editor.SaveImageAs();
     return true;
 }
 
@@ -235,8 +240,9 @@ std::optional<bool> RunTextCommand(Editor& editor, const Line& line)
     } else if (command == u"text-symbol") {
         bool ok = false;
         const int i = line.words.size() == 2 ? line.words[1].toInt(&ok) : -1;
-        if (!ok || i < 0 || i > 44)
-            return line.Fail(QStringLiteral("needs a symbol number 0-44"));
+        if (!ok || i < 0 || i >= kTextSymbolCount)
+            return line.Fail(
+                QStringLiteral("needs a symbol number 0-%1").arg(kTextSymbolCount - 1));
         editor.TextSymbol(i);
     } else if (!line.NoArguments()) {
         return false;

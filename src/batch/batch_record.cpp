@@ -2,9 +2,10 @@
 
 #include "document/files.h"
 #include "history/scaled_export.h"
+#include "platform/file_system.h"
 
 #include <QByteArray>
-#include <QSaveFile>
+#include <QIODevice>
 
 namespace lanqing {
 
@@ -12,20 +13,24 @@ namespace {
 
 const QString kPngData = QStringLiteral("data:image/png;base64,");
 
-// A picture given inline as PNG data or by its file name.
+// A picture given inline as PNG data or by its file name. The data is
+// decoded with the checks and limits of a file.
 QImage PictureOf(const QString& word, QString* error)
 {
     if (!word.startsWith(kPngData))
         return LoadPicture(word, error, Canvas::kMaxPixels);
-    const QByteArray png = QByteArray::fromBase64(word.mid(kPngData.size()).toLatin1());
-    const QImage picture = QImage::fromData(png, "PNG");
-    if (picture.isNull())
+    const QByteArray png =
+        QByteArray::fromBase64(QStringView(word).sliced(kPngData.size()).toLatin1());
+    if (!png.startsWith("\x89PNG\r\n\x1A\n")) {
         *error = QStringLiteral("the picture data is not a PNG picture");
-    else if (!Canvas::SizeAllowed(picture.width(), picture.height()))
+        return QImage();
+    }
+    const QImage picture = DecodePicture(png, Canvas::kMaxPixels, error);
+    if (!picture.isNull() && !Canvas::SizeAllowed(picture.width(), picture.height())) {
         *error = TooLarge(picture.width(), picture.height());
-    else
-        return picture;
-    return QImage();
+        return QImage();
+    }
+    return picture;
 }
 
 // A file name followed by the word "transparent" (a name of that one word
@@ -40,13 +45,17 @@ bool TakeTransparent(QString& path)
     return true;
 }
 
+// Through the program's own all-or-nothing write, which leaves a pipe or a
+// device at the name alone.
 bool WriteText(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(text.toUtf8()) >= 0 &&
-        file.commit())
+    const QByteArray bytes = text.toUtf8();
+    const int failure = WriteFileWhole(
+        path, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); },
+        ExistingName::FollowLink);
+    if (failure == 0)
         return true;
-    *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    *error = QStringLiteral("cannot write %1: %2").arg(path, WriteFailure(path, failure));
     return false;
 }
 
@@ -134,6 +143,14 @@ std::optional<bool> BatchRunner::RunRecordCommand(const QStringList& words, cons
         if (path.isEmpty())
             return fail(QStringLiteral("missing file name (.svg or .pdf)"));
         if (!editor_.SaveVector(path, transparent, &why))
+            return fail(why);
+        return true;
+    }
+    if (command == u"save-drawing") {
+        if (rest.isEmpty())
+            return fail(QStringLiteral("missing file name"));
+        QString why;
+        if (!editor_.SaveDrawing(rest, &why))
             return fail(why);
         return true;
     }

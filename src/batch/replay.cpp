@@ -53,6 +53,7 @@ class ScriptReplayer : public Replayer
         return ReplayEntry(entry, runner_, error);
     }
     Workspace& ws() override { return runner_.editor().ws(); }
+    void KeepNoHistory() override { runner_.editor().KeepNoHistory(); }
 
   private:
     BatchRunner runner_;

@@ -60,15 +60,19 @@ GatheringDevice::GatheringDevice(QIODevice& target) : target_(target)
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
+// A failed write is kept to itself: the writer is told that all went well and
+// runs to its end, for the PNG writer's own way out of a failed write leaks
+// a row buffer. What follows is dropped, and Finish() reports the failure.
 qint64 GatheringDevice::writeData(const char* data, qint64 size)
 {
+    if (failed_)
+        return size;
     if (gathered_.size() + size > kBlock && !Pass())
-        return -1;
-    if (size >= kBlock) {
+        return size;
+    if (size >= kBlock)
         failed_ = target_.write(data, size) != size;
-        return failed_ ? -1 : size;
-    }
-    gathered_.append(data, size);
+    else
+        gathered_.append(data, size);
     return size;
 }
 

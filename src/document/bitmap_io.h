@@ -18,7 +18,8 @@ std::optional<QImage> ReadPlainBitmap(QIODevice& file, const QByteArray& head);
 
 // The picture writers hand over a few bytes at a time (a bitmap its header
 // field by field, then row by row): gathered into large blocks they reach the
-// file in a few writes instead of one for every row.
+// file in a few writes instead of one for every row. A write that fails is not
+// reported to the writer (see writeData); Finish() tells.
 class GatheringDevice : public QIODevice
 {
   public:

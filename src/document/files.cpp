@@ -1,8 +1,10 @@
 #include "document/files.h"
 
 #include "document/bitmap_io.h"
+#include "document/files_checks.h"
 #include "document/wmf_player.h"
 #include "platform/file_system.h"
+#include "platform/safe_file.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,8 +13,12 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace lanqing {
 
@@ -21,7 +27,7 @@ namespace {
 constexpr qint64 kMaxFileBytes = qint64(600) << 20;
 constexpr int kAllocationLimitMb = 600;
 
-const QString kDamaged = QStringLiteral("文件已损坏或不完整。");
+const QString& kDamaged = kDamagedPicture;
 
 quint16 U16At(const QByteArray& d, qsizetype at)
 {
@@ -31,11 +37,6 @@ quint16 U16At(const QByteArray& d, qsizetype at)
 quint32 U32At(const QByteArray& d, qsizetype at)
 {
     return U16At(d, at) | quint32(U16At(d, at + 2)) << 16;
-}
-
-bool FitsLimits(qint64 width, qint64 height, qint64 maxPixels)
-{
-    return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= maxPixels;
 }
 
 // The bitmap reader fills missing rows with black rather than failing, so a
@@ -65,7 +66,7 @@ QString CheckBitmap(const QByteArray& d, qint64 fileSize, qint64 maxPixels)
     }
     if (width <= 0 || height <= 0 || bits == 0 || bits > 32)
         return kDamaged;
-    if (!FitsLimits(width, height, maxPixels))
+    if (!FitsPictureLimits(width, height, maxPixels))
         return TooLarge(width, height);
     const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
     const qint64 rowBytes = (qint64(bits) * width + 31) / 32 * 4;
@@ -73,104 +74,12 @@ QString CheckBitmap(const QByteArray& d, qint64 fileSize, qint64 maxPixels)
     return needed > fileSize ? kDamaged : QString();
 }
 
-quint16 U16BigAt(const QByteArray& d, qsizetype at)
-{
-    return quint16(uchar(d[at]) << 8 | uchar(d[at + 1]));
-}
-
-// What the frame header of a JPEG says: its size and how much memory the
-// decoder keeps besides the picture.
-struct JpegFrame
-{
-    qint64 width = 0, height = 0;
-    qint64 decoderBytes = 0;
-};
-
-// A progressive or multi-scan JPEG is decoded through a buffer of all its
-// coefficients, two bytes for each of the 64 of every block of every
-// component, padded to whole blocks of the component's sampling.
-qint64 CoefficientBytes(const QByteArray& d, qsizetype sof, qint64 width, qint64 height)
-{
-    const int components = uchar(d[sof + 9]);
-    int hMax = 1, vMax = 1;
-    for (int c = 0; c < components; ++c) {
-        const uchar sampling = uchar(d[sof + 11 + 3 * c]);
-        hMax = std::max(hMax, sampling >> 4);
-        vMax = std::max(vMax, sampling & 15);
-    }
-    qint64 blocks = 0;
-    for (int c = 0; c < components; ++c) {
-        const uchar sampling = uchar(d[sof + 11 + 3 * c]);
-        const qint64 h = std::max(1, sampling >> 4), v = std::max(1, sampling & 15);
-        const qint64 across = ((width * h + hMax - 1) / hMax + 7) / 8;
-        const qint64 down = ((height * v + vMax - 1) / vMax + 7) / 8;
-        blocks += (across + h - 1) / h * h * ((down + v - 1) / v * v);
-    }
-    return blocks * 64 * 2;
-}
-
-// Walks the marker segments up to the first scan; the frame header is the
-// one segment of the start-of-frame markers C0-CF (but C4, C8, CC). Stray
-// bytes between segments are skipped, as the decoder skips them.
-std::optional<JpegFrame> ReadJpegFrame(const QByteArray& d)
-{
-    qsizetype at = 2;
-    while (at + 4 <= d.size()) {
-        if (uchar(d[at]) != 0xFF) {
-            ++at;
-            continue;
-        }
-        const uchar marker = uchar(d[at + 1]);
-        if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            at += marker == 0xFF ? 1 : 2;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9)
-            return std::nullopt;
-        const qsizetype length = U16BigAt(d, at + 2);
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && length >= 8 && at + 2 + length <= d.size() &&
-            length >= 8 + 3 * qsizetype(uchar(d[at + 9]))) {
-            JpegFrame f;
-            f.height = U16BigAt(d, at + 5);
-            f.width = U16BigAt(d, at + 7);
-            const bool progressive = (marker & 3) == 2;
-            const qsizetype firstScan = d.indexOf(QByteArrayView("\xFF\xDA", 2), at);
-            const bool severalScans =
-                firstScan >= 0 && d.indexOf(QByteArrayView("\xFF\xDA", 2), firstScan + 2) >= 0;
-            if (progressive || severalScans)
-                f.decoderBytes = CoefficientBytes(d, at, f.width, f.height);
-            return f;
-        }
-        at += 2 + length;
-    }
-    return std::nullopt;
-}
-
-// A cut-off JPEG decodes without complaint, grey where the data ends; its
-// end-of-image marker is missing after the last scan. The decoder's own
-// buffers count against the same memory as the picture: the picture and the
-// buffers together may take no more than the largest picture allowed.
-QString CheckJpeg(const QByteArray& d, qint64 maxPixels)
-{
-    const qsizetype lastScan = d.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
-    if (lastScan < 0 || d.indexOf(QByteArrayView("\xFF\xD9", 2), lastScan) < 0)
-        return kDamaged;
-    const std::optional<JpegFrame> frame = ReadJpegFrame(d);
-    if (!frame)
-        return kDamaged;
-    if (!FitsLimits(frame->width, frame->height, maxPixels) ||
-        frame->width * frame->height * 4 + frame->decoderBytes > maxPixels * 4)
-        return TooLarge(frame->width, frame->height);
-    return {};
-}
-
 // Cut-off PNG and GIF files decode without complaint, the missing rows
-// transparent or black; both formats end with a marker of their own.
+// transparent or black; both formats end with a marker of their own. A PNG's
+// chunks are walked for that marker, weighing its compressed text on the way.
 QString CheckPng(const QByteArray& d)
 {
-    return d.indexOf(QByteArrayView("IEND", 4)) < 0 ? kDamaged : QString();
+    return CheckPngChunks(d);
 }
 
 // Zero bytes after the trailer are padding, not damage.
@@ -187,7 +96,7 @@ QImage Decode(QIODevice& device, const char* format, qint64 maxPixels, QString* 
     QImageReader reader(&device, format);
     reader.setAllocationLimit(kAllocationLimitMb);
     const QSize size = reader.size();
-    if (size.isValid() && !FitsLimits(size.width(), size.height(), maxPixels)) {
+    if (size.isValid() && !FitsPictureLimits(size.width(), size.height(), maxPixels)) {
         *why = TooLarge(size.width(), size.height());
         return {};
     }
@@ -197,7 +106,7 @@ QImage Decode(QIODevice& device, const char* format, qint64 maxPixels, QString* 
         return {};
     }
     // An icon's directory may give another size than the picture it holds.
-    if (!FitsLimits(picture.width(), picture.height(), maxPixels)) {
+    if (!FitsPictureLimits(picture.width(), picture.height(), maxPixels)) {
         *why = TooLarge(picture.width(), picture.height());
         return {};
     }
@@ -212,7 +121,9 @@ QImage Decode(const QByteArray& data, const char* format, qint64 maxPixels, QStr
     return Decode(buffer, format, maxPixels, why);
 }
 
-QImage DecodeContent(const QByteArray& data, qint64 maxPixels, QString* why)
+} // namespace
+
+QImage DecodePicture(const QByteArray& data, qint64 maxPixels, QString* why)
 {
     if (LooksLikeWindowsMetafile(data))
         return RenderWindowsMetafile(data, kMaxPictureSide, maxPixels, why);
@@ -237,8 +148,6 @@ QImage DecodeContent(const QByteArray& data, qint64 maxPixels, QString* why)
     *why = QStringLiteral("不是可以识别的图像格式（BMP、JPEG、ICO、WMF、PNG、GIF）。");
     return {};
 }
-
-} // namespace
 
 // Transparent parts of icons and pasted pictures show the white canvas.
 QImage FlattenOnWhite(const QImage& picture)
@@ -280,18 +189,25 @@ namespace {
 
 // Folders, pipes and devices are refused before they are opened: a pipe
 // would block the program, and a device may never end.
-QString CheckOpenable(const QString& path)
+QString Refusal(const QString& path, int error)
 {
-    if (path.contains(QChar(0)))
+    switch (error) {
+    case EINVAL:
         return QStringLiteral("文件名无效。");
-    const QFileInfo info(path);
-    if (!info.exists())
+    case ENOENT:
         return QStringLiteral("文件不存在。");
-    if (info.isDir())
+    case EISDIR:
         return QStringLiteral("这是一个文件夹，不是图像文件。");
-    if (!info.isFile())
-        return QStringLiteral("这不是普通文件（可能是设备或管道）。");
-    return {};
+    case ENODEV:
+        return QStringLiteral("这是一个%1，不是普通文件。").arg(KindName(KindOf(path)));
+    case EFBIG:
+        return QStringLiteral("文件太大。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有读取权限。");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 // Some files (those of /proc) report no size and go on and on: the bytes are
@@ -319,21 +235,19 @@ QByteArray ReadCapped(QFile& file, QString* why)
 
 QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels)
 {
-    QString why = CheckOpenable(path);
+    QString why;
     auto fail = [&] {
         if (error)
             *error = CannotOpen(path, why);
         return QImage();
     };
-    if (!why.isEmpty())
-        return fail();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return fail();
-    }
-    if (file.size() > kMaxFileBytes) {
-        why = QStringLiteral("文件太大。");
+    int refused = 0;
+    const int fd = OpenRegularFile(path, kMaxFileBytes, &refused);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        why = fd < 0 ? Refusal(path, refused) : file.errorString();
+        if (fd >= 0)
+            ::close(fd);
         return fail();
     }
     const qint64 limit = std::min(maxPixels, kMaxPicturePixels);
@@ -355,7 +269,7 @@ QImage LoadPicture(const QString& path, QString* error, qint64 maxPixels)
     const QByteArray data = ReadCapped(file, &why);
     if (!why.isEmpty())
         return fail();
-    const QImage picture = DecodeContent(data, limit, &why);
+    const QImage picture = DecodePicture(data, limit, &why);
     return picture.isNull() ? fail() : picture;
 }
 
@@ -387,6 +301,21 @@ QImage DecodeDib(const QByteArray& dib, qint64 maxPixels)
     return why.isEmpty() ? Decode(file, "bmp", maxPixels, &why) : QImage();
 }
 
+QString WriteFailure(const QString& path, int failure)
+{
+    const QString kind = KindName(KindOf(path));
+    if ((failure == ENODEV || failure == EISDIR) && !kind.isEmpty())
+        return QStringLiteral("这是一个%1，不是普通文件").arg(kind);
+    return FileErrorText(failure);
+}
+
+QString CannotSave(const QString& path, int failure, bool existed)
+{
+    return QStringLiteral("无法保存文件“%1”：%2。%3")
+        .arg(path, WriteFailure(path, failure),
+             existed ? QStringLiteral("原有的文件没有改动。") : QString());
+}
+
 namespace {
 
 // Writes the file all or nothing through `produce`; the message names the
@@ -396,9 +325,7 @@ bool SaveWhole(const QString& path, const std::function<bool(QIODevice&)>& produ
     const bool existed = !path.contains(QChar(0)) && QFileInfo::exists(path);
     const int failure = WriteFileWhole(path, produce, ExistingName::FollowLink);
     if (failure != 0 && error)
-        *error = QStringLiteral("无法保存文件“%1”：%2。%3")
-                     .arg(path, FileErrorText(failure),
-                          existed ? QStringLiteral("原有的文件没有改动。") : QString());
+        *error = CannotSave(path, failure, existed);
     return failure == 0;
 }
 
@@ -406,6 +333,13 @@ bool SaveWhole(const QString& path, const std::function<bool(QIODevice&)>& produ
 
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
 {
+    // The drawing file is the record's to write, never the canvas's.
+    if (format == PictureFormat::Drawing || format == PictureFormat::Svg ||
+        format == PictureFormat::Pdf) {
+        if (error)
+            *error = QStringLiteral("无法保存文件“%1”：图稿不能由图像写成。").arg(path);
+        return false;
+    }
     const char* const kind = format == PictureFormat::Png ? "png" : "bmp";
     return SaveWhole(
         path,
@@ -429,23 +363,47 @@ PictureFormat FormatForName(const QString& path)
                                                                       : PictureFormat::Bmp;
 }
 
-SaveTarget SaveTargetFor(const QString& name, const QString& filter)
+namespace {
+
+// A name ending in ".svg" or ".pdf" is that vector picture; under a vector
+// filter any other name gets the filter's suffix.
+std::optional<SaveTarget> VectorTargetFor(const QString& name, const QString& suffix,
+                                          const QString& filter)
 {
     const QStringList vector = DialogFilters(kVectorFilters);
-    if (vector.contains(filter)) {
-        const bool svg = filter == vector.front();
-        const bool bare = QFileInfo(name).suffix().isEmpty();
-        const QString suffix = svg ? QStringLiteral(".svg") : QStringLiteral(".pdf");
-        return {bare ? name + suffix : name, svg ? PictureFormat::Svg : PictureFormat::Pdf};
-    }
+    if (suffix.compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0)
+        return SaveTarget{name, PictureFormat::Svg};
+    if (suffix.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
+        return SaveTarget{name, PictureFormat::Pdf};
+    if (filter == vector.front())
+        return SaveTarget{name + QStringLiteral(".svg"), PictureFormat::Svg};
+    if (filter == vector.back())
+        return SaveTarget{name + QStringLiteral(".pdf"), PictureFormat::Pdf};
+    return std::nullopt;
+}
+
+} // namespace
+
+SaveTarget SaveTargetFor(const QString& name, const QString& filter)
+{
     const QStringList scaled = DialogFilters(kScaledPngFilters);
     const int scale = filter == DialogFilters(kPngFilter).front() ? 1
                       : scaled.contains(filter)                   ? int(scaled.indexOf(filter)) + 2
                                                                   : 0;
-    if (scale == 0)
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix.compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0)
         return {name, PictureFormat::Bmp};
-    const bool bare = QFileInfo(name).suffix().isEmpty();
-    return {bare ? name + QStringLiteral(".png") : name, PictureFormat::Png, scale};
+    if (suffix.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0)
+        return {name, PictureFormat::Png, std::max(scale, 1)};
+    if (suffix.compare(QStringLiteral("lqs"), Qt::CaseInsensitive) == 0)
+        return {name, PictureFormat::Drawing};
+    if (filter == DialogFilters(kDrawingFilter).front())
+        return {name + QStringLiteral(".lqs"), PictureFormat::Drawing};
+    if (const std::optional<SaveTarget> vector = VectorTargetFor(name, suffix, filter))
+        return *vector;
+    if (scale == 0)
+        return {name + QStringLiteral(".bmp"), PictureFormat::Bmp};
+    return {name + QStringLiteral(".png"), PictureFormat::Png, scale};
 }
 
 } // namespace lanqing

@@ -162,8 +162,14 @@ void Editor::Release(MouseButton button, float x, float y)
     const bool drawing = ws_.state.IsDrawing && ws_.state.CurrentTool >= 1;
     if (drawing)
         Note(At("release", x, y));
+    const bool menu = button == MouseButton::Right && !ws_.state.IsDrawing;
     CanvasRelease(ws_, button, x, y);
     Flush();
+    if (menu && clipboard_->HasPicture()) {
+        // The menu's Paste may not have seen the clipboard's picture yet.
+        WatchClipboard();
+        emit canvasMenuRequested(x, y);
+    }
 }
 
 void Editor::Drag(Pt from, Pt to)
@@ -262,7 +268,7 @@ void Editor::TextEntry(const QString& entry)
 
 void Editor::TextSymbol(int index)
 {
-    if (ws_.text.Window == TextWindowState::Shown && index >= 0 && index < 45)
+    if (ws_.text.Window == TextWindowState::Shown && index >= 0 && index < kTextSymbolCount)
         Note(QStringLiteral("text-symbol %1").arg(index));
     TextSymbolClicked(ws_, index);
     Flush();
@@ -296,6 +302,10 @@ void Editor::TextCancel()
 
 bool Editor::Undo()
 {
+    // A press held down owns the canvas until its release: a step taken back
+    // under it would be drawn over by the next move and lost from the history.
+    if (ws_.state.IsDrawing || ws_.state.BlockDragging)
+        return false;
     CommitStep();
     const bool done = history_.Undo(ws_);
     if (done)
@@ -306,6 +316,8 @@ bool Editor::Undo()
 
 bool Editor::Redo()
 {
+    if (ws_.state.IsDrawing || ws_.state.BlockDragging)
+        return false;
     CommitStep();
     const bool done = history_.Redo(ws_);
     if (done)
@@ -316,52 +328,90 @@ bool Editor::Redo()
 
 bool Editor::NewImage()
 {
-    const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_);
-    if (outcome == NewImageOutcome::Discarded) {
+    bool exported = false;
+    const NewImageOutcome outcome = lanqing::NewImage(ws_, questions_, Savers(&exported));
+    const bool cleared = MayReplace(outcome);
+    if (cleared) {
+        // The replay clears too, whether or not its picture counts as changed
+        // (a save is not in the record): the answer is there if it asks.
         Note(QStringLiteral("answer no"));
         Note(QStringLiteral("new"));
         CommitAsOpened();
-    } else if (outcome == NewImageOutcome::Saved) {
-        history_.MarkSaved(ws_);
     }
     Flush();
-    return outcome == NewImageOutcome::Discarded;
+    return cleared;
 }
 
 bool Editor::Open()
 {
+    return OpenChosenFile(QString());
+}
+
+// The picture opened covers the whole canvas: the drawing replaced and the
+// opened picture are one step, as a replay of the picture line gives. A
+// drawing file brings its own record and history instead.
+bool Editor::OpenChosenFile(const QString& path)
+{
     NewImageOutcome outcome = NewImageOutcome::Unchanged;
     QImage loaded;
-    const bool done = OpenImage(ws_, questions_, &outcome, &loaded);
-    // The picture opened covers the whole canvas: the discarded drawing and
-    // the opened picture are one step, as a replay of the picture line gives.
+    bool exported = false, drawing = false;
+    OpenRequest request{path,
+                        [this, &drawing](const QString& file, QString* error) {
+                            drawing = OpenDrawingFile(file, error);
+                            return drawing;
+                        },
+                        Savers(&exported)};
+    const bool done = OpenImage(ws_, questions_, &outcome, &loaded, request);
+    if (drawing)
+        return true;
     if (done) {
         ++actions_;
         if (recording_)
             record_.AddPicture(QStringLiteral("picture"), loaded);
-    } else if (outcome == NewImageOutcome::Discarded) {
-        Note(QStringLiteral("answer no"));
-        Note(QStringLiteral("new"));
-    }
-    if (done || outcome == NewImageOutcome::Discarded)
         CommitAsOpened();
-    else if (outcome == NewImageOutcome::Saved)
+    } else if (outcome == NewImageOutcome::Saved && !exported) {
         history_.MarkSaved(ws_);
+    }
     Flush();
     return done;
 }
 
+EditorSavers Editor::Savers(bool* exported)
+{
+    EditorSavers savers;
+    savers.scaled = [this, exported](const QString& path, int scale, QString* error) {
+        *exported = true;
+        return SaveScaled(path, scale, error);
+    };
+    savers.drawing = [this](const QString& path, QString* error) {
+        return WriteDrawing(path, error);
+    };
+    savers.exported = [this, exported](const SaveTarget& target, QString* error) {
+        *exported = true;
+        return SaveExport(target, error);
+    };
+    return savers;
+}
+
 bool Editor::SaveImage()
+{
+    return SaveWith(false);
+}
+
+bool Editor::SaveImageAs()
+{
+    return SaveWith(true);
+}
+
+// A picture saved is unchanged; a cancelled or failed save, and an export,
+// leave the mark as it was.
+bool Editor::SaveWith(bool asking)
 {
     const bool changedBefore = ws_.state.ImageChanged;
     bool exported = false;
-    const bool done = lanqing::SaveImage(
-        ws_, questions_, [this, &exported](const SaveTarget& target, QString* error) {
-            exported = true;
-            return SaveExport(target, error);
-        });
-    // A picture saved is unchanged; a cancelled or failed save, and an
-    // export, leave the mark as it was.
+    const EditorSavers savers = Savers(&exported);
+    const bool done = asking ? lanqing::SaveImageAs(ws_, questions_, savers)
+                             : lanqing::SaveImage(ws_, questions_, savers);
     if (done && !exported)
         history_.MarkSaved(ws_);
     else
@@ -372,6 +422,8 @@ bool Editor::SaveImage()
 
 bool Editor::OpenFile(const QString& path, QString* error)
 {
+    if (IsDrawingFile(path))
+        return OpenDrawingFile(path, error);
     QImage loaded;
     const bool done = OpenPictureFile(ws_, path, error, &loaded);
     if (done) {
@@ -410,11 +462,17 @@ bool Editor::SaveScaled(const QString& path, int scale, QString* error)
 {
     ScaledPicture out;
     QString why;
-    const bool done = RenderScaled(record_, ws_.canvas.Image(), scale, replayers_, &out, &why) &&
-                      SavePicture(out.picture, path, PictureFormat::Png, &why);
+    // The window shows the replay's progress with "取消" once it lasts; a
+    // cancelled export writes nothing, not even a temporary file.
+    const std::unique_ptr<Progress> progress =
+        questions_ ? questions_->StartProgress(QStringLiteral("正在保存更精细的图像……")) : nullptr;
+    const bool done =
+        RenderScaled(record_, ws_.canvas.Image(), scale, replayers_, &out, &why, progress.get()) &&
+        SavePicture(out.picture, path, PictureFormat::Png, &why);
     if (!done) {
+        // A cancelled export is no failure to report.
         if (error)
-            *error = why;
+            *error = out.cancelled ? kStoppedByUser : why;
         return false;
     }
     if (questions_)
@@ -425,7 +483,8 @@ bool Editor::SaveScaled(const QString& path, int scale, QString* error)
 
 bool Editor::CloseRequest()
 {
-    const bool mayClose = lanqing::CloseRequest(ws_, questions_);
+    bool exported = false;
+    const bool mayClose = lanqing::CloseRequest(ws_, questions_, Savers(&exported));
     Flush();
     return mayClose;
 }
@@ -500,14 +559,17 @@ void Editor::KeyUp(Key key)
     Flush(nudge);
 }
 
+// Without a block (Ctrl+C on the canvas reaches here while Copy is
+// disabled) the clipboard keeps what it holds.
 void Editor::Copy()
 {
     const QByteArray svg = BlockAsVector(); // from the record before this line joins it
     Note(QStringLiteral("copy"));
-    CopyBlock(ws_, *clipboard_);
-    lastCopy_ = CopiedBlock(ws_);
-    if (!svg.isEmpty())
-        clipboard_->PutPictureWithVector(lastCopy_, svg);
+    if (CopyBlock(ws_, *clipboard_)) {
+        lastCopy_ = CopiedBlock(ws_);
+        if (!svg.isEmpty() && !lastCopy_.isNull())
+            clipboard_->PutPictureWithVector(lastCopy_, svg);
+    }
     Flush();
 }
 
@@ -515,10 +577,11 @@ void Editor::Cut()
 {
     const QByteArray svg = BlockAsVector();
     Note(QStringLiteral("cut"));
-    CopyBlock(ws_, *clipboard_);
-    lastCopy_ = CopiedBlock(ws_);
-    if (!svg.isEmpty())
-        clipboard_->PutPictureWithVector(lastCopy_, svg);
+    if (CopyBlock(ws_, *clipboard_)) {
+        lastCopy_ = CopiedBlock(ws_);
+        if (!svg.isEmpty() && !lastCopy_.isNull())
+            clipboard_->PutPictureWithVector(lastCopy_, svg);
+    }
     DeleteBlock(ws_);
     Flush();
 }
@@ -532,9 +595,17 @@ void Editor::Delete()
 
 bool Editor::Paste()
 {
-    const QImage picture = clipboard_->HasPicture() ? clipboard_->Picture() : QImage();
-    if (picture.isNull())
+    if (!clipboard_->HasPicture())
         return false;
+    // Paste is offered: a picture that cannot be had is said, never passed over.
+    const QImage picture = clipboard_->Picture();
+    if (picture.isNull()) {
+        const QString why = clipboard_->PictureProblem();
+        if (questions_)
+            questions_->ShowError(why.isEmpty() ? QStringLiteral("剪贴板上没有可以粘贴的图像。")
+                                                : why);
+        return false;
+    }
     const int grownWidth = std::max(picture.width(), ws_.canvas.Width());
     const int grownHeight = std::max(picture.height(), ws_.canvas.Height());
     if (picture.width() > kMaxPictureSide || picture.height() > kMaxPictureSide ||
@@ -593,9 +664,6 @@ void Editor::FlipVertical()
     Flush();
 }
 
-// New image leaves the turn commands and the block's source as they were, so
-// a turn can put a block back onto a fresh canvas: that is a change of the
-// picture, which New image, Open and closing must then offer to save.
 bool Editor::Turn(int degrees)
 {
     const bool turned = TurnBlock(ws_, degrees);
@@ -643,6 +711,18 @@ void Editor::ToggleColourPalette()
 {
     ws_.commands.SetChecked(Command::ForeColor, !ws_.commands.Checked(Command::ForeColor));
     Flush();
+}
+
+void Editor::ZoomChanged(bool largest, bool smallest, bool gridZoom)
+{
+    ws_.commands.OnZoomChanged(largest, smallest, gridZoom);
+    emit stateChanged();
+}
+
+void Editor::TogglePixelGrid()
+{
+    ws_.commands.SetChecked(Command::PixelGrid, !ws_.commands.Checked(Command::PixelGrid));
+    emit stateChanged();
 }
 
 void Editor::WatchClipboard()

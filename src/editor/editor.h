@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/file_commands.h"
+#include "editor/drawing_player.h"
 #include "history/action_record.h"
 #include "history/history.h"
 #include "history/replayer.h"
@@ -56,6 +58,18 @@ class Editor : public QObject
     // that made it.
     const UndoHistory& History() const { return history_; }
     void SetHistoryBudget(qint64 bytes) { history_.SetBudget(bytes); }
+    // A replay that will never undo keeps no steps (see UndoHistory).
+    void KeepNoHistory() { history_.KeepNoSteps(); }
+    // What plays drawing files (".lqs"); without one, Open refuses them.
+    void SetDrawingPlayer(DrawingPlayer* player) { player_ = player; }
+    // This editor takes `from`'s drawing: the canvas, the pen, the tool, the
+    // selection, the record and the history (`from` starts afresh). The aids
+    // shown (guides, hatch, colour palette), the clipboard and whatever was
+    // handed in stay this editor's.
+    void TakeDrawing(Editor& from);
+    // The drawing came back after a crash: it counts as changed wherever
+    // Undo and Redo go, for no state of it was saved.
+    void MarkRecovered();
     // Nothing to undo or redo from here; the picture marked changed or not
     // (the first lines of a snapshot of the record end with this).
     void StartHistory(bool changed);
@@ -95,11 +109,20 @@ class Editor : public QObject
     // the operation did its work; `error` receives the reason of a failure.
     // Undo and Redo do nothing while their command is disabled. NewImage
     // returns true when it cleared the canvas, Open when it loaded a picture.
+    // SaveImage writes the picture's own file again when it has one the
+    // program writes, SaveImageAs always asks.
     bool Undo();
     bool Redo();
     bool NewImage();
     bool Open();
+    // Open with the file chosen already (a file dropped on the window): the
+    // save question first, then the picture, without the open dialog.
+    bool OpenChosenFile(const QString& path);
     bool SaveImage();
+    bool SaveImageAs();
+    // A drawing file (known by its content, not its name) is played through
+    // the drawing player: the drawing comes back with its history, counting
+    // as unchanged, and a file that fails leaves everything as it was.
     bool OpenFile(const QString& path, QString* error = nullptr);
     // Open with the picture at hand instead of a file.
     bool OpenPicture(const QImage& picture, QString* error = nullptr);
@@ -111,6 +134,9 @@ class Editor : public QObject
     // the caption and the changed flag stay. Notes say what could only be
     // enlarged.
     bool SaveScaled(const QString& path, int scale, QString* error = nullptr);
+    // Writes the drawing file: the record, which reopens with its history.
+    // The picture counts as saved.
+    bool SaveDrawing(const QString& path, QString* error = nullptr);
     // Writes the drawing as an SVG or PDF picture, as the name's suffix says,
     // drawn from the record: lines, shapes, fills and text as vector shapes,
     // what came as pixels as bitmaps (see RenderVector). An export like
@@ -160,10 +186,21 @@ class Editor : public QObject
     void ToggleHatch();
     void ToggleColourPalette();
 
+    // The view: its zoom is no part of the drawing and nothing of it is
+    // recorded; only the states of the view's commands follow it.
+    void ZoomChanged(bool largest, bool smallest, bool gridZoom);
+    void TogglePixelGrid();
+
   signals:
     void canvasChanged(QRect area);
     void stateChanged();
     void popupMenuRequested(float x, float y);
+    // A right-click on the canvas outside a block while the clipboard holds
+    // a picture: the canvas menu offers Paste.
+    void canvasMenuRequested(float x, float y);
+    // The whole drawing was replaced (a drawing file opened or recovered):
+    // the tool's satellite windows may have to follow.
+    void drawingReplaced();
 
   private:
     void Flush(bool nudge = false);
@@ -172,10 +209,17 @@ class Editor : public QObject
     void CommitStep(bool nudge = false, bool always = false);
     // After New image or Open: a step of its own, the state last opened.
     void CommitAsOpened();
+    // Save (the picture's own file when it has one) or Save as (`asking`).
+    bool SaveWith(bool asking);
     void Note(const QString& line);
     // Starts the record afresh from a snapshot when it has grown past its
     // size, or when `always`, if a snapshot can give the present state exactly.
     void RestartRecord(bool always);
+    bool OpenDrawingFile(const QString& path, QString* error);
+    // The drawing file written and the caption naming it (no flush).
+    bool WriteDrawing(const QString& path, QString* error);
+    // The savers of the save dialog; `exported` is set when a finer PNG was written.
+    EditorSavers Savers(bool* exported);
     // The selected block as an SVG picture cut from the drawing, when the
     // block shows the canvas as it is there and the record gives the drawing.
     QByteArray BlockAsVector();
@@ -190,6 +234,7 @@ class Editor : public QObject
     int actionsToNextTry_ = 0; // actions before the next snapshot may be tried
     UserQuestions* questions_ = nullptr;
     ReplayerFactory* replayers_ = nullptr;
+    DrawingPlayer* player_ = nullptr;
     ClipboardPort* clipboard_ = nullptr;
     MemoryClipboard ownClipboard_;
 

@@ -1,5 +1,7 @@
 #include "history/action_record.h"
 
+#include "workspace/picture_format.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QUrl>
@@ -121,6 +123,15 @@ std::optional<std::vector<ActionRecord::Entry>> ActionRecord::Since(const Mark& 
     return std::vector<Entry>(entries_.begin() + mark.count, entries_.end());
 }
 
+std::optional<std::vector<ActionRecord::Entry>> ActionRecord::Range(const Mark& from,
+                                                                    const Mark& end) const
+{
+    if (from.generation != generation_ || end.generation != generation_ || from.count < 0 ||
+        from.count > end.count || end.count > Count())
+        return std::nullopt;
+    return std::vector<Entry>(entries_.begin() + from.count, entries_.begin() + end.count);
+}
+
 const std::vector<ActionRecord::Entry>& ActionRecord::Entries()
 {
     FlushPending();
@@ -158,7 +169,8 @@ QString ActionRecord::LineOf(const Entry& entry)
 
 QString ActionRecord::ScriptText()
 {
-    QString text = QStringLiteral("# lanqing drawing script: replay with 'lanqing --batch FILE'\n");
+    QString text = QLatin1StringView(kDrawingScriptMagic) +
+                   QStringLiteral(": replay with 'lanqing --batch FILE'\n");
     for (const Entry& e : Entries())
         text += LineOf(e) + u'\n';
     return text;

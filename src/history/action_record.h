@@ -65,6 +65,7 @@ class ActionRecord
     {
         int generation = 0;
         qint64 count = 0;
+        bool operator==(const Mark&) const = default;
     };
     int Generation() const { return generation_; }
     // Entries written so far (a pending move not yet).
@@ -73,6 +74,11 @@ class ActionRecord
     // The entries appended since `mark`, pending move written out; no value
     // when the record restarted since.
     std::optional<std::vector<Entry>> Since(const Mark& mark);
+    // The entries from `from` up to `end` (a count no greater than Count()
+    // in the same generation), leaving a pending move where it is, so that a
+    // drag under way is not disturbed; no value when the record restarted
+    // since either mark.
+    std::optional<std::vector<Entry>> Range(const Mark& from, const Mark& end) const;
 
     // The entries with any pending move written out.
     const std::vector<Entry>& Entries();

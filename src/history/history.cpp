@@ -79,6 +79,11 @@ QRect Beyond(const QSize& a, const QSize& b)
     return r;
 }
 
+qint64 RectBytes(const QRect& r)
+{
+    return r.isEmpty() ? 0 : qint64(r.width()) * r.height() * 4;
+}
+
 QSize CanvasSize(const QSize& bitmap, int scale)
 {
     return QSize(bitmap.width() / scale, bitmap.height() / scale);
@@ -96,6 +101,12 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
     const bool joins = origin.nudge && last && last->nudge && position_ == steps_.size() &&
                        last->actionAt == origin.actionAt - 1 && was == now &&
                        last->sizeBefore == last->sizeAfter;
+    if (!keepsSteps_) {
+        const bool changed = was != now || !diff.isEmpty();
+        SettleBackup(ws, was == now ? diff : QRect(QPoint(0, 0), now));
+        ws.state.ImageChanged |= changed;
+        return changed;
+    }
     if (was == now && diff.isEmpty()) {
         if (joins)
             last->actionAt = origin.actionAt;
@@ -114,6 +125,10 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
         bytes_ -= last->Bytes();
         last->rectBefore = last->rectAfter = r;
         last->before = before;
+        before = QImage();
+        // As for a new step: the old picture after and the patch go first.
+        last->after = QImage();
+        ws.BackupPatch = QImage();
         last->after = ws.canvas.Image().copy(r);
         last->endEntry = origin.endEntry;
         last->actionAt = origin.actionAt;
@@ -130,32 +145,42 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
     step.sizeAfter = CanvasSize(now, k);
     step.rectBefore = diff.united(Beyond(was, now));
     step.rectAfter = diff.united(Beyond(now, was));
+    // A new step drops what Redo could still bring back, and the oldest go
+    // before its pictures are made: at the canvas limits a step and the one
+    // it pushes out never lie in memory together.
+    DropRedoSteps();
+    DropBeyondBudget(RectBytes(step.rectBefore) + RectBytes(step.rectAfter));
     step.before = CommittedPixels(ws, step.rectBefore);
+    // The patch is wholly in `before` now, and the canvas will be the last
+    // step's state: it need not lie beside the step's new picture.
+    ws.BackupPatch = QImage();
     step.after = ws.canvas.Image().copy(step.rectAfter);
     step.generation = origin.generation;
     step.firstEntry = origin.firstEntry;
     step.endEntry = origin.endEntry;
     step.nudge = origin.nudge;
     step.actionAt = origin.actionAt;
-    // A new step drops what Redo could still bring back.
+    bytes_ += step.Bytes();
+    steps_.push_back(std::move(step));
+    ++position_;
+    SettleBackup(ws, steps_.back().rectAfter, steps_.back().after);
+    ws.state.ImageChanged = AbsolutePosition() != saved_;
+    return true;
+}
+
+void UndoHistory::DropRedoSteps()
+{
     while (steps_.size() > position_) {
         bytes_ -= steps_.back().Bytes();
         steps_.pop_back();
     }
     if (saved_ > AbsolutePosition())
         saved_ = -1;
-    bytes_ += step.Bytes();
-    steps_.push_back(std::move(step));
-    ++position_;
-    DropBeyondBudget();
-    SettleBackup(ws, steps_.back().rectAfter, steps_.back().after);
-    ws.state.ImageChanged = AbsolutePosition() != saved_;
-    return true;
 }
 
-void UndoHistory::DropBeyondBudget()
+void UndoHistory::DropBeyondBudget(qint64 coming)
 {
-    while (bytes_ > budget_ && steps_.size() > 1 && position_ > 1) {
+    while (bytes_ + coming > budget_ && !steps_.empty() && position_ > 0) {
         bytes_ -= steps_.front().Bytes();
         steps_.pop_front();
         --position_;
@@ -234,6 +259,12 @@ void UndoHistory::MarkSaved(Workspace& ws)
 {
     saved_ = AbsolutePosition();
     ws.state.ImageChanged = false;
+}
+
+void UndoHistory::MarkUnsaved(Workspace& ws)
+{
+    saved_ = -1;
+    ws.state.ImageChanged = true;
 }
 
 void UndoHistory::Forget()

@@ -45,6 +45,10 @@ class UndoHistory
   public:
     static constexpr qint64 kBudgetBytes = qint64(256) << 20;
     void SetBudget(qint64 bytes) { budget_ = bytes; }
+    // A replay whose record holds no Undo or Redo needs no steps: a commit
+    // then only brings the backup up to date, and nothing can be undone.
+    void KeepNoSteps() { keepsSteps_ = false; }
+    qint64 Budget() const { return budget_; }
 
     // Makes a step of what the canvas changed since the last one; none when
     // no pixel and not the size changed. A nudge right after a nudge joins
@@ -58,6 +62,9 @@ class UndoHistory
     bool Redo(Workspace& ws);
     // The present state is the one last saved or opened: the changed mark clears.
     void MarkSaved(Workspace& ws);
+    // No state is the one last saved or opened (a drawing recovered after a
+    // crash): the picture counts as changed wherever Undo and Redo go.
+    void MarkUnsaved(Workspace& ws);
     // Nothing to undo or redo from here (a snapshot of the record starts here).
     void Forget();
 
@@ -68,7 +75,9 @@ class UndoHistory
 
   private:
     void Apply(Workspace& ws, const QSize& size, const QRect& rect, const QImage& pixels);
-    void DropBeyondBudget();
+    void DropRedoSteps();
+    // The oldest steps go until `coming` more bytes fit the budget.
+    void DropBeyondBudget(qint64 coming);
     qint64 AbsolutePosition() const { return dropped_ + qint64(position_); }
 
     std::deque<HistoryStep> steps_;
@@ -77,6 +86,7 @@ class UndoHistory
     qint64 saved_ = 0; // absolute position of the state saved or opened; -1 for none
     qint64 bytes_ = 0;
     qint64 budget_ = kBudgetBytes;
+    bool keepsSteps_ = true;
 };
 
 } // namespace lanqing

@@ -83,6 +83,16 @@ class SnapshotWriter
                                             : QStringLiteral("unchanged")));
     }
 
+    // The colours, and the font at the text window's start size: the text
+    // window's lines that follow set the size the canvas font has now.
+    void ColoursAndFont(const Workspace& ws)
+    {
+        Line(QStringLiteral("color %1").arg(ActionRecord::ColourWord(ws.canvas.FillColor)));
+        CanvasFont font = ws.canvas.Font;
+        font.Size = ws.text.StartSize;
+        Line(ActionRecord::FontLine(font, ws.canvas.ForeColor));
+    }
+
     void ToolAndPen(const Workspace& ws)
     {
         Line(QStringLiteral("palette %1").arg(ws.state.CurrentPalette));
@@ -94,8 +104,6 @@ class SnapshotWriter
                       ws.picker.Text(PickerBox::CS).trimmed()));
         Line(QStringLiteral("line-style %1").arg(ws.lineStyleButton));
         Line(QStringLiteral("fill-style %1").arg(ws.fillStyleButton));
-        Line(QStringLiteral("color %1").arg(ActionRecord::ColourWord(ws.canvas.FillColor)));
-        Line(ActionRecord::FontLine(ws.canvas.Font, ws.canvas.ForeColor));
         if (ws.state.CtrlHeld)
             Line(QStringLiteral("key CtrlDown"));
     }
@@ -120,10 +128,10 @@ bool SameDrawingState(const Workspace& a, const Workspace& b)
         return false;
     // The replay's clipboard is its own: whether Paste is enabled is not
     // compared; nor are Undo and Redo, as the history starts afresh with the
-    // snapshot.
+    // snapshot; nor are the view's commands, which follow the zoom of a window.
     for (std::size_t i = 0; i < kCommandCount; ++i) {
         const Command c = static_cast<Command>(i);
-        if (c != Command::Paste && c != Command::Undo && c != Command::Redo &&
+        if (c != Command::Paste && c != Command::Undo && c != Command::Redo && !IsViewCommand(c) &&
             a.commands.Enabled(c) != b.commands.Enabled(c))
             return false;
     }
@@ -132,9 +140,9 @@ bool SameDrawingState(const Workspace& a, const Workspace& b)
             return false;
     const TextToolState &ta = a.text, &tb = b.text;
     return ta.Window == tb.Window && ta.Entry == tb.Entry && ta.SizeText == tb.SizeText &&
-           ta.TextByteCount == tb.TextByteCount && a.buttonPressed == b.buttonPressed &&
-           a.lineStyleButton == b.lineStyleButton && a.fillStyleButton == b.fillStyleButton &&
-           a.sampleColour == b.sampleColour;
+           ta.StartSize == tb.StartSize && ta.TextByteCount == tb.TextByteCount &&
+           a.buttonPressed == b.buttonPressed && a.lineStyleButton == b.lineStyleButton &&
+           a.fillStyleButton == b.fillStyleButton && a.sampleColour == b.sampleColour;
 }
 
 std::optional<std::vector<Entry>> SnapshotOf(const Workspace& ws, ReplayerFactory& replayers)
@@ -142,6 +150,7 @@ std::optional<std::vector<Entry>> SnapshotOf(const Workspace& ws, ReplayerFactor
     if (!QuietForSnapshot(ws))
         return std::nullopt;
     SnapshotWriter w;
+    w.ColoursAndFont(ws);
     w.TextWindow(ws.text);
     if (ws.state.BlockMoved)
         w.BlockMoved();

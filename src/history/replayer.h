@@ -20,6 +20,9 @@ class Replayer
     // False with the reason, naming the entry, when the entry cannot run.
     virtual bool Replay(const ActionRecord::Entry& entry, QString* error) = 0;
     virtual Workspace& ws() = 0;
+    // The entries to come hold no Undo or Redo: the replay need keep no
+    // history steps.
+    virtual void KeepNoHistory() {}
 };
 
 // Makes fresh replayers whose canvas is `scale` times finer than the

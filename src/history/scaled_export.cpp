@@ -1,6 +1,7 @@
 #include "history/scaled_export.h"
 
 #include "history/replayer.h"
+#include "workspace/questions.h"
 #include "workspace/workspace.h"
 
 #include <algorithm>
@@ -90,9 +91,15 @@ bool MayStartBlock(const ActionRecord::Entry& e, const Workspace& ws)
 // then are the pictures before it kept, as keeping one costs a copy of its
 // bitmap at its next change.
 bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coarse, Replayer& fine,
-                bool* blocksEnlarged)
+                bool* blocksEnlarged, Progress* progress, bool* cancelled)
 {
-    for (const ActionRecord::Entry& e : entries) {
+    const qint64 total = qint64(entries.size());
+    for (qint64 i = 0; i < total; ++i) {
+        if (progress && !progress->Step(i, total)) {
+            *cancelled = true;
+            return false;
+        }
+        const ActionRecord::Entry& e = entries[size_t(i)];
         const bool blockBefore = BlockActive(coarse.ws());
         const bool keep = blockBefore || MayStartBlock(e, coarse.ws());
         const QImage before = keep ? coarse.ws().canvas.Image() : QImage();
@@ -116,11 +123,22 @@ bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coars
     return true;
 }
 
+// Whether the entries go back or forth through the history, which only then
+// has to keep its steps during the replays.
+bool UndoesAnything(const std::vector<ActionRecord::Entry>& entries)
+{
+    return std::any_of(entries.begin(), entries.end(), [](const ActionRecord::Entry& e) {
+        return e.kind == ActionRecord::Entry::Kind::Line &&
+               (e.text.trimmed() == u"undo" || e.text.trimmed() == u"redo");
+    });
+}
+
 } // namespace
 
 bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ReplayerFactory* replayers,
-                  ScaledPicture* out, QString* error)
+                  ScaledPicture* out, QString* error, Progress* progress)
 {
+    out->cancelled = false;
     if (k < 1 || k > kMaxExportScale) {
         *error = QStringLiteral("the scale must be 1 to %1").arg(kMaxExportScale);
         return false;
@@ -146,10 +164,22 @@ bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ReplayerFac
     bool replayed = false, blocksEnlarged = false;
     if (record.Usable()) {
         const std::unique_ptr<Replayer> coarse = replayers->Make(1), fine = replayers->Make(k);
-        replayed = ReplayBoth(record.Entries(), *coarse, *fine, &blocksEnlarged) &&
+        if (!UndoesAnything(record.Entries())) {
+            coarse->KeepNoHistory();
+            fine->KeepNoHistory();
+        }
+        replayed = ReplayBoth(record.Entries(), *coarse, *fine, &blocksEnlarged, progress,
+                              &out->cancelled) &&
                    coarse->ws().canvas.Image() == canvas;
+        // Shared, not copied: the replay goes right after, and its bitmap
+        // becomes the export's own.
         if (replayed)
-            out->picture = fine->ws().canvas.Image().copy();
+            out->picture = fine->ws().canvas.Image();
+    }
+    if (out->cancelled) {
+        out->picture = QImage();
+        *error = QStringLiteral("保存已取消。");
+        return false;
     }
     if (!replayed) {
         Canvas enlarger(Canvas::kMinSide, Canvas::kMinSide);

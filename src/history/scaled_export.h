@@ -8,6 +8,7 @@
 
 namespace lanqing {
 
+class Progress;
 class ReplayerFactory;
 
 // The picture of a finer export and what in it is only enlarged.
@@ -15,6 +16,7 @@ struct ScaledPicture
 {
     QImage picture; // k times the canvas size, at 96 x k dots per inch
     QStringList notes;
+    bool cancelled = false; // the user stopped the export
 };
 
 // The largest scale of an export.
@@ -28,8 +30,9 @@ constexpr int kMaxExportScale = 8;
 // smoothly; so are the pixels that moved, flipped, turned or pasted blocks
 // changed. The notes say which of these happened. False, with the reason,
 // when the finer bitmap would be too large, or when there is nothing to
-// replay the record with (`replayers` null).
+// replay the record with (`replayers` null), or when `progress` says the
+// user stopped it (`out->cancelled`).
 bool RenderScaled(ActionRecord& record, const QImage& canvas, int k, ReplayerFactory* replayers,
-                  ScaledPicture* out, QString* error);
+                  ScaledPicture* out, QString* error, Progress* progress = nullptr);
 
 } // namespace lanqing

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +134,88 @@ FileSystem* FileSystem::Use(FileSystem* fs)
     return before;
 }
 
+namespace {
+
+// Only an ordinary file is ever replaced: a pipe, a device or a socket at the
+// name stays what it is ("save /dev/null" run by the superuser must not
+// replace the system's null device), and a folder cannot be.
+int RefuseSpecial(const QByteArray& target, ExistingName existing)
+{
+    struct stat st
+    {
+    };
+    const int looked = existing == ExistingName::Replace ? ::lstat(target.constData(), &st)
+                                                         : ::stat(target.constData(), &st);
+    if (looked != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+        return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+}
+
+// A fresh file of a save is ".NAME.lanqing-XXXXXX" beside the target: hidden,
+// and telling whose it is and for which file. A long name is shortened so that
+// the fresh file's name stays within the 255 bytes a name may have.
+struct FreshName
+{
+    QByteArray folder; // with its closing slash, or empty for the current folder
+    QByteArray prefix; // ".NAME.lanqing-"
+};
+
+FreshName FreshNameFor(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    FreshName fresh{target.left(slash + 1), "." + target.mid(slash + 1)};
+    constexpr qsizetype kMostOfName = 255 - 16;
+    fresh.prefix.truncate(kMostOfName);
+    fresh.prefix += ".lanqing-";
+    return fresh;
+}
+
+bool IsFreshSuffix(const char* suffix)
+{
+    for (int i = 0; i < 6; ++i) {
+        const char c = suffix[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return suffix[6] == '\0';
+}
+
+// What a save of the same target left behind when it was killed: ours by its
+// name and owner, and no longer written, for a save in progress holds a lock
+// on its fresh file. Nothing else is touched.
+void RemoveStaleFreshFiles(FileSystem& fs, const FreshName& fresh)
+{
+    const QByteArray folder = fresh.folder.isEmpty() ? QByteArray("./") : fresh.folder;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(fresh.prefix) || name.size() != fresh.prefix.size() + 6 ||
+            !IsFreshSuffix(entry->d_name + fresh.prefix.size()))
+            continue;
+        const QByteArray path = fresh.folder + name;
+        struct stat st
+        {
+        };
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened
+        {
+        };
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            opened.st_ino == st.st_ino && opened.st_dev == st.st_dev)
+            fs.Remove(path);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
 int WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& produce,
                    ExistingName existing, bool syncToDisk)
 {
@@ -140,15 +224,25 @@ int WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& p
         return EINVAL;
     FileSystem& fs = FileSystem::Current();
     const QByteArray target = QFile::encodeName(TargetOf(path, existing));
+    if (const int e = RefuseSpecial(target, existing))
+        return e;
     // The user's read-only file stays as it is, although the folder would
     // let a new one take its place.
     if (existing == ExistingName::FollowLink && ::access(target.constData(), F_OK) == 0 &&
         ::access(target.constData(), W_OK) != 0)
         return ErrorOf(-1);
-    QByteArray fresh = target + ".XXXXXX";
+    const FreshName freshName = FreshNameFor(target);
+    RemoveStaleFreshFiles(fs, freshName);
+    QByteArray fresh = freshName.folder + freshName.prefix + "XXXXXX";
     int fd = -1;
     if (const int e = fs.CreateUnique(fresh, &fd))
         return e;
+    // Held until the file is renamed or removed, through a descriptor of its
+    // own that outlives the writing one: the next save of the same target
+    // tells a live fresh file from one a killed save left.
+    const int lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock >= 0)
+        ::flock(lock, LOCK_EX | LOCK_NB);
     int error = fs.SetMode(fd, ModeFor(target, existing));
     if (error == 0) {
         DescriptorDevice device(fd);
@@ -164,6 +258,8 @@ int WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& p
         error = fs.Rename(fresh, target);
     if (error != 0)
         fs.Remove(fresh);
+    if (lock >= 0)
+        ::close(lock);
     return error;
 }
 
@@ -193,6 +289,8 @@ QString FileErrorText(int error)
         return QStringLiteral("读写出错");
     case EINVAL:
         return QStringLiteral("文件名无效");
+    case ENODEV:
+        return QStringLiteral("这个名字属于一个设备、管道或套接字，不是普通文件");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }

@@ -49,6 +49,12 @@ enum class ExistingName
 // file beside the target, which is flushed to the disk and then renamed over
 // the target. On any failure the fresh file is removed and whatever was at
 // the name before is left exactly as it was. Returns 0 or the error number.
+//
+// Only an ordinary file (or a link to one, or a planted link under Replace)
+// is replaced: a folder gives EISDIR, a pipe, device or socket ENODEV, and
+// they stay as they are. The fresh file is named ".NAME.lanqing-XXXXXX" after
+// the target, hidden; one that a killed save of the same target left behind
+// is removed before the next save of it, and no other file is touched.
 int WriteFileWhole(const QString& path, const std::function<bool(QIODevice&)>& produce,
                    ExistingName existing, bool syncToDisk = true);
 

@@ -317,9 +317,15 @@ void FlipBlock(Workspace& ws, bool horizontal)
     const QRect r = BlockRect(sel);
     RestoreFromBackup(ws);
     PaintWhite(ws.canvas, r);
-    sel.IMG_Select = sel.IMG_Select.mirrored(horizontal, !horizontal);
+    // Mirrored in place: a block as large as the canvas is not copied. A
+    // turn source that is the block itself stays one picture with it.
+    const bool oneSource = sel.IMG_Slt.constBits() == sel.IMG_Select.constBits();
+    if (oneSource)
+        sel.IMG_Slt = QImage();
+    sel.IMG_Select = std::move(sel.IMG_Select).mirrored(horizontal, !horizontal);
     AndInto(ws.canvas, sel.IMG_Select, r.left(), r.top(), r.width(), r.height());
-    sel.IMG_Slt = sel.IMG_Slt.mirrored(horizontal, !horizontal);
+    sel.IMG_Slt =
+        oneSource ? sel.IMG_Select : std::move(sel.IMG_Slt).mirrored(horizontal, !horizontal);
     ws.state.RotationAngle = -ws.state.RotationAngle;
 }
 

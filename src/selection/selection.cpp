@@ -137,12 +137,17 @@ void EndSelectionByToolChoice(Workspace& ws)
     sel.IMG_Slt = QImage();
 }
 
-void BlockPress(Workspace& ws, MouseButton button, float x, float y)
+namespace {
+
+// A press on the block, or the zero-length drag of a nudge. The first lift
+// takes the block out of the backup; with Ctrl held the block stays at its
+// old place too and the drag moves a copy. A mouse drag with Ctrl held
+// leaves a lifted block in the backup where it lies, so that every such
+// drag leaves a copy behind; a nudge moves the block alone.
+void StartBlockDrag(Workspace& ws, float x, float y, bool copyLifted)
 {
     DrawingState& s = ws.state;
     SelectionState& sel = ws.selection;
-    if (button != MouseButton::Left || s.BlockDragging)
-        return;
     sel.PressX = x;
     sel.PressY = y;
     sel.DragOriginLeft = sel.FrameLeft;
@@ -150,14 +155,22 @@ void BlockPress(Workspace& ws, MouseButton button, float x, float y)
     sel.DragWidth = sel.FrameWidth;
     sel.DragHeight = sel.FrameHeight;
     sel.FrameBorder = false;
-    // The first lift takes the block out of the backup; with Ctrl held the
-    // block stays at its old place too and the drag moves a copy.
     if (!s.BlockLifted) {
         if (!s.CtrlHeld)
             PaintWhite(ws.canvas, BlockRect(sel));
         DivertBackup(ws);
+    } else if (s.CtrlHeld && copyLifted) {
+        DivertBackup(ws);
     }
     s.BlockDragging = true;
+}
+
+} // namespace
+
+void BlockPress(Workspace& ws, MouseButton button, float x, float y)
+{
+    if (button == MouseButton::Left && !ws.state.BlockDragging)
+        StartBlockDrag(ws, x, y, true);
 }
 
 namespace {
@@ -221,7 +234,8 @@ void NudgeBlock(Workspace& ws, int dx, int dy)
     SelectionState& sel = ws.selection;
     if (!sel.FrameVisible)
         return;
-    BlockPress(ws, MouseButton::Left, sel.FrameLeft, sel.FrameTop);
+    if (!ws.state.BlockDragging)
+        StartBlockDrag(ws, sel.FrameLeft, sel.FrameTop, false);
     BlockRelease(ws, MouseButton::Left, sel.FrameLeft, sel.FrameTop);
     sel.FrameLeft += static_cast<float>(dx);
     sel.FrameTop += static_cast<float>(dy);
@@ -229,13 +243,16 @@ void NudgeBlock(Workspace& ws, int dx, int dy)
     DrawBlockAt(ws, r.left(), r.top(), r.width(), r.height());
 }
 
-void CopyBlock(Workspace& ws, ClipboardPort& clipboard)
+bool CopyBlock(Workspace& ws, ClipboardPort& clipboard)
 {
+    if (!ws.selection.FrameVisible)
+        return false;
     clipboard.Clear();
     // A selection without width or height puts nothing on the clipboard.
-    if (ws.selection.FrameVisible && !ws.selection.IMG_Select.isNull())
+    if (!ws.selection.IMG_Select.isNull())
         clipboard.PutPicture(ws.selection.IMG_Select);
     ws.commands.OnCopy();
+    return true;
 }
 
 // An unmoved block is painted white over exactly its own pixels; a moved one

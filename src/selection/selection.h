@@ -28,7 +28,9 @@ bool BlockRelease(Workspace& ws, MouseButton button, float x, float y);
 // move it one pixel.
 void NudgeBlock(Workspace& ws, int dx, int dy);
 
-void CopyBlock(Workspace& ws, ClipboardPort& clipboard);
+// Puts the shown block on the clipboard; false, with the clipboard and the
+// commands as they were, when no block is shown.
+bool CopyBlock(Workspace& ws, ClipboardPort& clipboard);
 void DeleteBlock(Workspace& ws);
 // The picture becomes a lifted block at the top-left corner; the canvas grows
 // to hold it.

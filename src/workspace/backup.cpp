@@ -148,6 +148,9 @@ void SettleBackup(Workspace& ws, const QRect& changed, const QImage& changedPixe
         ws.BackupStale = ws.BackupStale.intersected(fitted.rect());
     }
     const QRect area = ws.BackupPatchRect.united(changed).intersected(ws.Img_Copy.rect());
+    // Nothing changed: the patch already holds the last step's pixels.
+    if (changed.isEmpty() && area == ws.BackupPatchRect && !ws.BackupPatch.isNull())
+        return;
     if (area == changed && changedPixels.size() == changed.size())
         ws.BackupPatch = changedPixels; // the step's own picture, shared
     else

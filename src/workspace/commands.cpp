@@ -17,6 +17,8 @@ void CommandStates::OnStartup()
         Set(c, false);
     SetRotationEnabled(false);
     checked_[Index(Command::Palette0)] = true;
+    // The view starts at 100 %, below the pixel grid's zooms.
+    OnZoomChanged(false, false, false);
 }
 
 void CommandStates::SetRotationEnabled(bool on)
@@ -61,9 +63,17 @@ void CommandStates::OnCopy()
     Set(Command::Paste, true);
 }
 
+// A pasted block is turned and flipped like a selected one.
 void CommandStates::OnPaste()
 {
     SetSelectionCommands(true);
+    SetRotationEnabled(true);
+}
+
+void CommandStates::OnPictureReplaced()
+{
+    SetSelectionCommands(false);
+    SetRotationEnabled(false);
 }
 
 void CommandStates::OnHistory(bool canUndo, bool canRedo)
@@ -83,6 +93,13 @@ void CommandStates::OnPaletteShown(int palette)
                              Command::Palette3};
     for (int p = 0; p < 4; ++p)
         checked_[Index(items[p])] = p == palette;
+}
+
+void CommandStates::OnZoomChanged(bool largest, bool smallest, bool gridZoom)
+{
+    Set(Command::ZoomIn, !largest);
+    Set(Command::ZoomOut, !smallest);
+    Set(Command::PixelGrid, gridZoom);
 }
 
 } // namespace lanqing

@@ -12,6 +12,7 @@ enum class Command : std::size_t
     New,
     Open,
     Save,
+    SaveAs,
     Print,
     PrintPreview,
     Exit,
@@ -37,6 +38,7 @@ enum class Command : std::size_t
     Hatch,
     Font,
     ForeColor,
+    CanvasSize,
     DesktopShortcut,
     Palette0,
     Palette1,
@@ -47,10 +49,22 @@ enum class Command : std::size_t
     MailMe,
     LeaveMessage,
     About,
+    ZoomIn,
+    ZoomOut,
+    ActualSize,
+    FitWindow,
+    PixelGrid,
     Count
 };
 
 constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::Count);
+
+// Commands of the view alone (the zoom and the pixel grid): the drawing, its
+// record and its files never depend on them.
+constexpr bool IsViewCommand(Command c)
+{
+    return c >= Command::ZoomIn && c <= Command::PixelGrid;
+}
 
 // The enabling rules of all commands, collected in one place: each event that
 // changes an enabled state has one function here, and the core calls it where
@@ -72,10 +86,14 @@ class CommandStates
     void OnDelete(); // also Cut, which copies and then deletes
     void OnCopy();
     void OnPaste();
+    void OnPictureReplaced(); // New image and Open: the selection ends
     // Undo and Redo are enabled exactly while the history has a step to take back or bring back.
     void OnHistory(bool canUndo, bool canRedo);
     void OnClipboardWatch(bool pictureOnClipboard);
     void OnPaletteShown(int palette);
+    // The view's zoom changed: zooming in stops at the largest step, zooming
+    // out at the smallest, and the pixel grid is offered from 400 % up.
+    void OnZoomChanged(bool largest, bool smallest, bool gridZoom);
     void SetRotationEnabled(bool on);
 
   private:

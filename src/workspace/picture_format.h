@@ -4,14 +4,21 @@
 
 namespace lanqing {
 
-// The formats the canvas can be written in.
+// The formats a save can write: the canvas as a picture, or the drawing
+// itself (the record of what was done, a script of the batch language that
+// reopens with its history).
 enum class PictureFormat
 {
     Bmp,
     Png,
+    Drawing,
     Svg, // vector pictures drawn from the record: exports
     Pdf
 };
+
+// The first line of every drawing file (".lqs") and recovery file, and of
+// every script the record writes: what tells a drawing from a picture.
+inline constexpr char kDrawingScriptMagic[] = "# lanqing drawing script";
 
 // Where the save dialog says to write the canvas, and in which format.
 struct SaveTarget

@@ -18,6 +18,8 @@ struct TextToolState
     TextWindowState Window = TextWindowState::Absent;
     QString Entry;
     QString SizeText = QStringLiteral("10");
+    // The size the window starts with when it is made: the font dialog's.
+    double StartSize = 10;
     float AnchorX = 0, AnchorY = 0;
     int TextByteCount = 0;
     // Counts the clicks that opened the window: each one moves it to the

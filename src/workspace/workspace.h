@@ -4,6 +4,7 @@
 #include "state/drawing_state.h"
 #include "workspace/commands.h"
 #include "workspace/picker.h"
+#include "workspace/picture_format.h"
 #include "workspace/selection_state.h"
 #include "workspace/text_state.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace lanqing {
 
@@ -48,6 +50,10 @@ struct Workspace
     TextToolState text;
 
     QString caption = kStartCaption;
+    // The file the picture was last saved to or opened from, and its format
+    // when it is one the program writes: Save writes there again unasked.
+    QString documentFile;
+    std::optional<PictureFormat> documentFormat;
     QString DxLabel, DyLabel;
     float guideX = 0, guideY = 0; // where the guides cross while they are shown
 
