@@ -7,6 +7,7 @@
 #include "vector_support.h"
 
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,8 +88,8 @@ TEST(VectorRecorder, KeepsOnlyWhatTheCanvasShows)
          CanvasOp::Kind::Text, 1},
         {"a text cancelled", "tool 3\npress 50 50\ntext-entry F=ma\ntext-cancel\n",
          CanvasOp::Kind::Text, 0},
-        {"a freehand stroke", "tool 4\npress 10 10\nmove 20 15\nmove 30 12\nrelease 40 20\n",
-         CanvasOp::Kind::SmoothLine, 3},
+        {"a freehand stroke", "tool 4\npress 10 10\nmove 20 15\nmove 30 12\nrelease 30 12\n",
+         CanvasOp::Kind::SmoothLine, 2},
     };
     for (const Case& c : cases) {
         BatchRunner runner;
@@ -286,7 +287,10 @@ TEST(VectorExport, CopyOffersTheBlockAsSvg)
     const QByteArray copied = clipboard.Vector();
     EXPECT_TRUE(copied.contains("<svg")) << copied.left(200).toStdString();
     EXPECT_TRUE(copied.contains("viewBox=\"50 50 110 110\"")) << copied.left(400).toStdString();
-    EXPECT_TRUE(copied.contains("F=ma"));
+    // The letters, each placed where the canvas put it, read as the label.
+    QString words = QString::fromUtf8(copied);
+    words.remove(QRegularExpression(QStringLiteral("<[^>]*>|\\s")));
+    EXPECT_TRUE(words.contains(QStringLiteral("F=ma"))) << words.toStdString();
     EXPECT_FALSE(copied.contains("<image"));
 
     ASSERT_TRUE(RunAll(runner, QStringLiteral("block-press 60 60\nblock-move 200 60\n"

@@ -97,10 +97,11 @@ TEST(VectorFiles, EveryFigureInksWhereTheCanvasDoes)
         const std::string name = "palette " + std::to_string(palette);
         ExpectSameInk(canvas, RasterizedSvg(stem + ".svg", canvas.size(), stem + "_svg.png"),
                       name + " SVG");
-        ExpectSameInk(canvas, RasterizedPdf(stem + ".pdf", stem + "_pdf"), name + " PDF");
+        ExpectSameInk(canvas, RasterizedPdf(stem + ".pdf", stem + "_pdf", canvas.size()),
+                      name + " PDF");
         const QByteArray svg = FileBytes(stem + ".svg"), pdf = FileBytes(stem + ".pdf");
         EXPECT_FALSE(svg.contains("<image")) << name;
-        EXPECT_FALSE(pdf.contains("/Image")) << name;
+        EXPECT_FALSE(PdfHasBitmap(pdf)) << name;
         std::printf("%s: PNG %lld bytes, SVG %lld, PDF %lld\n", name.c_str(),
                     QFileInfo(stem + ".png").size(), qint64(svg.size()), qint64(pdf.size()));
         const QStringList words = PdfText(stem + ".pdf").split(QRegularExpression("\\s+"));
@@ -127,10 +128,10 @@ TEST(VectorFiles, TheExampleDiagramAsSvgPdfAndPrint)
     const QImage canvas = runner.editor().CanvasImage();
     ExpectSameInk(canvas, RasterizedSvg(svg, canvas.size(), dir.filePath("svg.png")),
                   "incline SVG");
-    const QImage shownPdf = RasterizedPdf(pdf, dir.filePath(QStringLiteral("pdf")));
+    const QImage shownPdf = RasterizedPdf(pdf, dir.filePath(QStringLiteral("pdf")), canvas.size());
     ExpectSameInk(canvas, shownPdf, "incline PDF");
     EXPECT_FALSE(FileBytes(svg).contains("<image"));
-    EXPECT_FALSE(FileBytes(pdf).contains("/Image"));
+    EXPECT_FALSE(PdfHasBitmap(FileBytes(pdf)));
     for (const char* label : {"G", "N", "f", "θ", "v", "O"})
         EXPECT_TRUE(PdfText(pdf).contains(QString::fromUtf8(label))) << label;
     if (HaveProgram("xmllint")) {
@@ -160,7 +161,7 @@ TEST(VectorFiles, TheExampleDiagramAsSvgPdfAndPrint)
         QPoint((page.width() - canvas.width()) / 2, (page.height() - canvas.height()) / 2),
         canvas.size());
     ExpectSameInk(shownPdf, page.copy(middle), "printed page");
-    EXPECT_FALSE(FileBytes(printed).contains("/Image"));
+    EXPECT_FALSE(PdfHasBitmap(FileBytes(printed)));
 }
 
 // A long freehand session, a hundred thousand pointer moves in a hundred

@@ -38,6 +38,12 @@ inline QByteArray FileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Whether a PDF file holds a bitmap (an image object).
+inline bool PdfHasBitmap(const QByteArray& pdf)
+{
+    return pdf.contains("/Subtype /Image");
+}
+
 // The SVG file as rsvg-convert shows it at 96 dots per inch, `size` pixels.
 inline QImage RasterizedSvg(const QString& svg, QSize size, const QString& png)
 {
@@ -49,13 +55,18 @@ inline QImage RasterizedSvg(const QString& svg, QSize size, const QString& png)
     return QImage(png);
 }
 
-// The PDF file's first page as pdftoppm shows it at 96 dots per inch.
-inline QImage RasterizedPdf(const QString& pdf, const QString& stem)
+// The PDF file's first page as pdftoppm shows it at 96 dots per inch; with
+// `size`, its top-left part of that size. (A PDF page measures whole points,
+// so a canvas of a width or height that is no multiple of 4 pixels gets up
+// to a pixel of page beyond it.)
+inline QImage RasterizedPdf(const QString& pdf, const QString& stem, QSize size = QSize())
 {
-    if (RunProgram(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                    QStringLiteral("-singlefile"), pdf, stem})
-            .isNull())
+    QStringList arguments{QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile")};
+    if (size.isValid())
+        arguments << QStringLiteral("-W") << QString::number(size.width()) << QStringLiteral("-H")
+                  << QString::number(size.height());
+    if (RunProgram(QStringLiteral("pdftoppm"), arguments << pdf << stem).isNull())
         return QImage();
     return QImage(stem + QStringLiteral(".png"));
 }

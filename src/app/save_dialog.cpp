@@ -18,7 +18,7 @@ std::optional<QString> AskSaveFile(QWidget* parent, const QString& title, const 
     box->setToolTip(QStringLiteral("画布上未画过的白色在 PNG、SVG 和 PDF 文件中是透明的"));
     box->setChecked(*transparent);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-        grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addWidget(box, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeft);
     if (!filter->isEmpty())
         dialog.selectNameFilter(*filter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

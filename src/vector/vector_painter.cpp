@@ -7,8 +7,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -209,7 +211,26 @@ void PaintText(QPainter& p, const CanvasOp& op)
     font.setPointSizeF(size * 96.0 / (deviceDpi > 0 ? deviceDpi : 96));
     p.setFont(font);
     p.setPen(ColourOf(op.colour));
-    p.drawText(QPointF(op.n[0], op.n[1] + ascent), op.text);
+    const QPointF at(op.n[0], op.n[1] + ascent);
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::SVG) {
+        p.drawText(at, op.text);
+        return;
+    }
+    // An SVG viewer lays a text out with its own advances, which drift from
+    // the canvas's hinted ones by a pixel every few letters: each letter is
+    // placed where the canvas put it.
+    QFont canvasFont = font;
+    canvasFont.setPointSizeF(size);
+    const QFontMetricsF metrics(canvasFont, &at96);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, op.text);
+    qsizetype start = 0;
+    while (letters.toNextBoundary() > start) {
+        const qsizetype end = letters.position();
+        const QString letter = op.text.mid(start, end - start);
+        if (!letter.trimmed().isEmpty())
+            p.drawText(at + QPointF(metrics.horizontalAdvance(op.text.left(start)), 0), letter);
+        start = end;
+    }
 }
 
 void PaintOp(QPainter& p, const CanvasOp& op, const QRect& clip, const QRect& page)

@@ -74,11 +74,14 @@ bool Continues(const CanvasOp& last, const CanvasOp& next)
     return std::fabs(last.dashAlong + length - next.dashAlong) < 1e-6;
 }
 
-// A dot of the freehand tool at the end of the line after it.
-bool FreehandDot(const CanvasOp& dot, const CanvasOp& line, const CanvasOp& next)
+// A dot of the freehand tool at the end of the line after it, or where the
+// run stands (a move that went nowhere draws a dot and no line).
+bool FreehandDot(const CanvasOp& dot, const CanvasOp& line, const VectorItem* next)
 {
-    return dot.kind == CanvasOp::Kind::Point && dot.colour == line.colour &&
-           Continues(line, next) && dot.a == next.b;
+    if (dot.kind != CanvasOp::Kind::Point || dot.colour != line.colour)
+        return false;
+    return dot.a == line.b ||
+           (next && !next->IsBitmap() && Continues(line, next->op) && dot.a == next->op.b);
 }
 
 } // namespace
@@ -104,8 +107,8 @@ std::size_t PaintSmoothRun(QPainter& p, const std::vector<VectorItem>& items, st
         if (Continues(last, item.op)) {
             lines.push_back(&item.op);
             ++next;
-        } else if (next + 1 < items.size() && !items[next + 1].IsBitmap() &&
-                   FreehandDot(item.op, last, items[next + 1].op) &&
+        } else if (FreehandDot(item.op, last,
+                               next + 1 < items.size() ? &items[next + 1] : nullptr) &&
                    (dotWidth == 0 || dotWidth == item.op.drawWidth)) {
             dotWidth = item.op.drawWidth;
             if (dotWidth > 1) {
