@@ -73,13 +73,25 @@ bool Editor::SaveExport(const SaveTarget& target, QString* error)
 
 namespace lanqing {
 
+namespace {
+
+// A copy draws the whole record again on canvases of its own, which costs
+// several copies of the canvas and a while for a long record: beyond these
+// the copy goes as a picture only, so that Copy stays quick and small.
+constexpr qint64 kVectorCopyPixels = qint64(4096) * 4096;
+constexpr qint64 kVectorCopyEntries = 20000;
+
+} // namespace
+
 // A lifted block is combined with what lies under it: the canvas there is no
 // longer the block alone; and where the block's pixels are bitmaps (a moved
 // block, a picture) the copy has no shapes to offer.
 QByteArray Editor::BlockAsVector()
 {
     const SelectionState& sel = ws_.selection;
-    if (!sel.FrameVisible || sel.IMG_Select.isNull() || !replayers_ || !record_.Usable())
+    if (!sel.FrameVisible || sel.IMG_Select.isNull() || !replayers_ || !record_.Usable() ||
+        qint64(ws_.canvas.Width()) * ws_.canvas.Height() > kVectorCopyPixels ||
+        record_.Count() > kVectorCopyEntries)
         return {};
     const QRect area(QPoint(qRound(sel.FrameLeft), qRound(sel.FrameTop)), sel.IMG_Select.size());
     if (!ws_.canvas.Image().rect().contains(area) ||
