@@ -363,44 +363,30 @@ PictureFormat FormatForName(const QString& path)
                                                                       : PictureFormat::Bmp;
 }
 
-namespace {
-
-// A name ending in ".svg" or ".pdf" is that vector picture; under a vector
-// filter any other name gets the filter's suffix.
-std::optional<SaveTarget> VectorTargetFor(const QString& name, const QString& suffix,
-                                          const QString& filter)
-{
-    const QStringList vector = DialogFilters(kVectorFilters);
-    if (suffix.compare(QStringLiteral("svg"), Qt::CaseInsensitive) == 0)
-        return SaveTarget{name, PictureFormat::Svg};
-    if (suffix.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
-        return SaveTarget{name, PictureFormat::Pdf};
-    if (filter == vector.front())
-        return SaveTarget{name + QStringLiteral(".svg"), PictureFormat::Svg};
-    if (filter == vector.back())
-        return SaveTarget{name + QStringLiteral(".pdf"), PictureFormat::Pdf};
-    return std::nullopt;
-}
-
-} // namespace
-
+// A name's own suffix decides its format (the PNG filters keeping their
+// scale); any other name gets the suffix and format of the filter.
 SaveTarget SaveTargetFor(const QString& name, const QString& filter)
 {
     const QStringList scaled = DialogFilters(kScaledPngFilters);
     const int scale = filter == DialogFilters(kPngFilter).front() ? 1
                       : scaled.contains(filter)                   ? int(scaled.indexOf(filter)) + 2
                                                                   : 0;
-    const QString suffix = QFileInfo(name).suffix();
-    if (suffix.compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0)
-        return {name, PictureFormat::Bmp};
-    if (suffix.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0)
-        return {name, PictureFormat::Png, std::max(scale, 1)};
-    if (suffix.compare(QStringLiteral("lqs"), Qt::CaseInsensitive) == 0)
-        return {name, PictureFormat::Drawing};
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    const std::pair<const char*, PictureFormat> kOwn[] = {{"bmp", PictureFormat::Bmp},
+                                                          {"png", PictureFormat::Png},
+                                                          {"lqs", PictureFormat::Drawing},
+                                                          {"svg", PictureFormat::Svg},
+                                                          {"pdf", PictureFormat::Pdf}};
+    for (const auto& [own, format] : kOwn)
+        if (suffix == QLatin1StringView(own))
+            return {name, format, format == PictureFormat::Png ? std::max(scale, 1) : 1};
+    const QStringList vector = DialogFilters(kVectorFilters);
     if (filter == DialogFilters(kDrawingFilter).front())
         return {name + QStringLiteral(".lqs"), PictureFormat::Drawing};
-    if (const std::optional<SaveTarget> vector = VectorTargetFor(name, suffix, filter))
-        return *vector;
+    if (filter == vector.front())
+        return {name + QStringLiteral(".svg"), PictureFormat::Svg};
+    if (filter == vector.back())
+        return {name + QStringLiteral(".pdf"), PictureFormat::Pdf};
     if (scale == 0)
         return {name + QStringLiteral(".bmp"), PictureFormat::Bmp};
     return {name + QStringLiteral(".png"), PictureFormat::Png, scale};

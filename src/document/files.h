@@ -33,9 +33,9 @@ inline const QString kScaledPngFilters =
 // Vector pictures drawn from the record, for documents and print.
 inline const QString kVectorFilters =
     QStringLiteral("SVG矢量图 (*.svg)|*.svg|PDF文档 (*.pdf)|*.pdf");
-inline const QString kSaveDialogFilters =
-    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters + u'|' + kVectorFilters +
-    u'|' + kDrawingFilter;
+inline const QString kSaveDialogFilters = kSaveDialogFilter + u'|' + kPngFilter + u'|' +
+                                          kScaledPngFilters + u'|' + kVectorFilters + u'|' +
+                                          kDrawingFilter;
 
 // A bar-separated filter as the entries of a file dialog's type list: each
 // description, followed by its pattern in parentheses unless it shows it.
