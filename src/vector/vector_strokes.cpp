@@ -137,9 +137,16 @@ std::size_t PaintSmoothRun(QPainter& p, const std::vector<VectorItem>& items, st
         path.moveTo(x0, y0);
         path.lineTo(x1, y1);
     } else {
-        path.moveTo(QPointF(head.a.x, head.a.y) + Across(head, band.offset) + half);
+        // The half pixel goes to the painter, so that a thin pen's points,
+        // whole pixels, are short numbers in the file.
+        p.save();
+        p.translate(half);
+        path.moveTo(QPointF(head.a.x, head.a.y) + Across(head, band.offset));
         for (const CanvasOp* line : lines)
-            path.lineTo(QPointF(line->b.x, line->b.y) + Across(*line, band.offset) + half);
+            path.lineTo(QPointF(line->b.x, line->b.y) + Across(*line, band.offset));
+        p.strokePath(path, BandPen(head, band.width));
+        p.restore();
+        return next - first;
     }
     p.strokePath(path, BandPen(head, band.width));
     return next - first;
