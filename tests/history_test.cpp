@@ -284,6 +284,34 @@ TEST_F(History, UndoOfABlockActionReturnsToTheCanvasJustBeforeIt)
     }
 }
 
+// A block turned again and again: each turn is a step Undo takes back
+// exactly, and each keeps one new picture, its state before being the
+// picture the turn before it kept after.
+TEST_F(History, TurnsInARowKeepOnePictureEach)
+{
+    Change({10, 10, 60, 30});
+    editor.ws().canvas.FilledBox({15, 15}, {40, 20}, 0x000000FF);
+    editor.ChooseTool(1);
+    editor.Drag({5, 5}, {80, 50});
+    std::vector<QImage> states{Canvas()};
+    for (int i = 0; i < 6; ++i) {
+        editor.Turn(30);
+        states.push_back(Canvas());
+    }
+    const auto& steps = editor.History().Steps();
+    // From the third turn on, the square the turns write is the step's.
+    for (std::size_t i = steps.size() - 4; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i].before.constBits(), steps[i - 1].after.constBits()) << "step " << i;
+    for (int i = 5; i >= 0; --i) {
+        ASSERT_TRUE(editor.Undo());
+        EXPECT_TRUE(SamePixels(Canvas(), states[size_t(i)])) << "back to before turn " << i + 1;
+    }
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_TRUE(editor.Redo());
+        EXPECT_TRUE(SamePixels(Canvas(), states[size_t(i)])) << "turn " << i << " again";
+    }
+}
+
 // A long session on a 4K canvas: each figure drag keeps only its own box,
 // so a hundred of them take a small part of what whole copies would.
 TEST(HistoryMemory, AHundredFigureDragsOn4KStayUnder50MB)

@@ -242,6 +242,12 @@ TEST(ScaledExport, WhatHasNoFinerVersionIsEnlargedWithANote)
          circle + QStringLiteral("tool 1\ndrag 50 50 150 150\nblock-press 100 100\n"
                                  "block-move 200 90\nblock-release 200 90\ncw30\n"),
          QStringLiteral("图块")},
+        // The finer history then holds the finer replay's own block: Undo
+        // and Redo are carried over from the 1:1 replay too.
+        {"nudged block undone, redone, drawn over and undone",
+         circle + QStringLiteral("tool 1\ndrag 50 50 150 150\nkey Right\nkey Down\nundo\n"
+                                 "redo\ntool 7\ndrag 20 20 60 60\nundo\nundo\nredo\n"),
+         QStringLiteral("图块")},
     };
     for (const Case& c : cases) {
         BatchRunner runner;
@@ -253,6 +259,7 @@ TEST(ScaledExport, WhatHasNoFinerVersionIsEnlargedWithANote)
             RenderScaled(runner.editor().Record(), canvas, 4, &ScriptReplayers(), &out, &error))
             << c.name;
         EXPECT_TRUE(out.notes.join(' ').contains(c.note)) << c.name;
+        EXPECT_FALSE(out.notes.join(' ').contains(QStringLiteral("不完整"))) << c.name;
         const Difference d = Compare(Downscaled(out.picture, 4), canvas);
         EXPECT_LT(d.mean, 4.0) << c.name;
         EXPECT_LT(d.strokes, 0.006) << c.name;

@@ -1,6 +1,7 @@
 // The history and the finer export beside their peers: one Undo or Redo on
 // a 3840 x 2160 canvas beside one whole-canvas copy, and a 4x export of a
-// 1200 x 900 worksheet of 200 figures beside its 1:1 replay.
+// 1200 x 900 worksheet of 200 figures beside its 1:1 replay, and a 4x export
+// after many nudges of a block beside the same export after none.
 #include "goals.h"
 
 #include "batch/batch.h"
@@ -10,6 +11,7 @@
 #include "history/scaled_export.h"
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace lanqing::goals {
@@ -136,6 +138,41 @@ void Replay1x(benchmark::State& st)
     }
 }
 
+// A 1024 x 1024 drawing whose 200 x 200 block is nudged `nudges` times
+// before a 4x export: each nudge is a block step the export carries over
+// from the 1:1 replay.
+BatchRunner& NudgedDrawing(int nudges)
+{
+    static std::map<int, std::unique_ptr<BatchRunner>> drawings;
+    std::unique_ptr<BatchRunner>& r = drawings[nudges];
+    if (!r) {
+        r = std::make_unique<BatchRunner>();
+        QString script = QStringLiteral("canvas 1024 1024\ntool 7\ndrag 100 100 900 900\n"
+                                        "tool 9\ndrag 10 1000 1000 20\ntool 1\n"
+                                        "drag 200 200 400 400\n");
+        for (int i = 0; i < nudges; ++i)
+            script += QStringLiteral("key Right\n");
+        QString error;
+        if (!r->RunScript(script, QStringLiteral("nudged"), &error))
+            std::abort();
+    }
+    return *r;
+}
+
+void ExportNudged(benchmark::State& st, int nudges)
+{
+    BatchRunner& r = NudgedDrawing(nudges);
+    const QImage canvas = r.editor().CanvasImage();
+    for (auto _ : st) {
+        ScaledPicture out;
+        QString error;
+        if (!RenderScaled(r.editor().Record(), canvas, 4, &ScriptReplayers(), &out, &error) ||
+            out.notes.join(QChar(32)).contains(QStringLiteral("不完整")))
+            st.SkipWithError("the export did not replay the drawing");
+        benchmark::DoNotOptimize(out.picture.constBits());
+    }
+}
+
 const bool kRows[] = {
     AddRow({"undo/redo of a figure step on 3840x2160 / whole-canvas copy", FigureStep, CanvasCopy,
             0, 0.5}),
@@ -143,6 +180,9 @@ const bool kRows[] = {
             CanvasCopy, 0, 1.0}),
     AddRow({"4x export of a 1200x900 worksheet of 200 figures / its 1x replay", Export4x, Replay1x,
             0, 20.0}),
+    AddRow({"4x export of 1024x1024 after 100 nudges of a 200x200 block / after none",
+            [](benchmark::State& st) { ExportNudged(st, 100); },
+            [](benchmark::State& st) { ExportNudged(st, 0); }, 0, 2.0}),
 };
 
 } // namespace

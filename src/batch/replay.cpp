@@ -1,6 +1,9 @@
 #include "batch/replay.h"
 
 #include "batch/batch.h"
+#include "editor/editor.h"
+
+#include <utility>
 
 namespace lanqing {
 
@@ -47,6 +50,10 @@ class ScriptReplayer : public Replayer
     {
         if (scale > 1)
             runner_.editor().ws().canvas.SetScale(scale);
+        // The editor takes the canvas's written area at each of its flushes
+        // and tells it to the screen: here it is gathered instead.
+        QObject::connect(&runner_.editor(), &Editor::canvasChanged,
+                         [this](QRect area) { changed_ |= area; });
     }
     bool Replay(const ActionRecord::Entry& entry, QString* error) override
     {
@@ -54,9 +61,14 @@ class ScriptReplayer : public Replayer
     }
     Workspace& ws() override { return runner_.editor().ws(); }
     void KeepNoHistory() override { runner_.editor().KeepNoHistory(); }
+    QRect TakeChanged() override
+    {
+        return std::exchange(changed_, QRect()) | ws().canvas.TakeRepaint();
+    }
 
   private:
     BatchRunner runner_;
+    QRect changed_;
 };
 
 class ScriptReplayerFactory : public ReplayerFactory

@@ -145,6 +145,17 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
     step.sizeAfter = CanvasSize(now, k);
     step.rectBefore = diff.united(Beyond(was, now));
     step.rectAfter = diff.united(Beyond(now, was));
+    // A block turned again and again writes the same square each time, near
+    // the last step's picture, which the held backup keeps as its patch. The
+    // step takes all it wrote and the patch's rectangle: once that holds the
+    // change, the patch is this step's picture before, shared instead of
+    // copied (and none of the fresh pages a copy costs). Not when that makes
+    // the step much larger than its change.
+    const QRect withPatch =
+        diff.united(ws.BackupPatchRect).united(ws.Uncommitted).intersected(common);
+    if (was == now && !ws.BackupPatch.isNull() && !diff.isEmpty() &&
+        RectBytes(withPatch) <= 2 * RectBytes(diff))
+        step.rectBefore = step.rectAfter = withPatch;
     // A new step drops what Redo could still bring back, and the oldest go
     // before its pictures are made: at the canvas limits a step and the one
     // it pushes out never lie in memory together.

@@ -1,6 +1,13 @@
 #include "history/replayer.h"
 
+#include "workspace/workspace.h"
+
 namespace lanqing {
+
+QRect Replayer::TakeChanged()
+{
+    return ws().canvas.Image().rect();
+}
 
 bool ReplayEntries(const std::vector<ActionRecord::Entry>& entries, Replayer& replayer,
                    QString* error)

@@ -20,6 +20,9 @@ class Replayer
     // False with the reason, naming the entry, when the entry cannot run.
     virtual bool Replay(const ActionRecord::Entry& entry, QString* error) = 0;
     virtual Workspace& ws() = 0;
+    // The bitmap pixels written since the last call, restores included (the
+    // whole canvas when the replayer cannot tell).
+    virtual QRect TakeChanged();
     // The entries to come hold no Undo or Redo: the replay need keep no
     // history steps.
     virtual void KeepNoHistory() {}

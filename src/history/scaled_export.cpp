@@ -1,6 +1,7 @@
 #include "history/scaled_export.h"
 
 #include "history/replayer.h"
+#include "workspace/backup.h"
 #include "workspace/questions.h"
 #include "workspace/workspace.h"
 
@@ -29,18 +30,20 @@ QRgb PixelOr(const QImage& image, int x, int y, QRgb outside)
     return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] | 0xFF000000u;
 }
 
-// The finer canvas becomes `fineBefore`, except for the canvas pixels the
-// step changed on the 1:1 canvas, which take the 1:1 result enlarged. True
-// when any pixel changed.
-bool CarryCoarseChange(const QImage& before, const QImage& after, const QImage& fineBefore,
-                       Canvas& fine)
+// The finer canvas goes back to `fineBefore` where the step wrote on it,
+// and the canvas pixels the step changed on the 1:1 canvas take the 1:1
+// result enlarged. Only the areas the step wrote on either canvas are
+// looked at. True when any pixel changed.
+bool CarryCoarseChange(const QImage& before, const QImage& after, const QRect& written,
+                       const QImage& fineBefore, const QRect& fineWritten, Canvas& fine)
 {
-    fine.ReplaceWith(fineBefore);
+    fine.RestoreRegion(fineBefore, fineWritten);
     const QRgb white = Canvas::ToRgb(kWhite);
     std::vector<QPoint> changed;
     QRect box;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
+    const QRect area = written.intersected(after.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
             if (PixelOr(after, x, y, white) != PixelOr(before, x, y, white)) {
                 changed.emplace_back(x, y);
                 box |= QRect(x, y, 1, 1);
@@ -65,6 +68,28 @@ bool CarryCoarseChange(const QImage& before, const QImage& after, const QImage& 
     return true;
 }
 
+// A copy of a replay's canvas brought up to date only where each step wrote:
+// the canvas as it was before the next step, at the cost of what the steps
+// change rather than of a whole copy at each block step.
+class Shadow
+{
+  public:
+    bool Started() const { return !image_.isNull(); }
+    void Start(const QImage& canvas) { image_ = canvas.copy(); }
+    void Follow(const QImage& canvas, const QRect& written)
+    {
+        if (!Started())
+            return;
+        if (image_.size() != canvas.size() || image_.format() != canvas.format())
+            return Start(canvas);
+        CopyPixels(canvas, image_, written);
+    }
+    const QImage& Image() const { return image_; }
+
+  private:
+    QImage image_;
+};
+
 QImage AtScaleDpi(QImage picture, int k)
 {
     const int dotsPerMeter = static_cast<int>(std::lround(96.0 * k / 0.0254));
@@ -86,13 +111,22 @@ bool MayStartBlock(const ActionRecord::Entry& e, const Workspace& ws)
            (e.kind == ActionRecord::Entry::Kind::Line && e.text.startsWith(u"paste"));
 }
 
+bool UndoOrRedo(const ActionRecord::Entry& e)
+{
+    return e.kind == ActionRecord::Entry::Kind::Line &&
+           (e.text.trimmed() == u"undo" || e.text.trimmed() == u"redo");
+}
+
 // The two replays side by side, entry by entry; false when either stops.
-// The 1:1 step goes first: it tells whether the step is a block's. Only
-// then are the pictures before it kept, as keeping one costs a copy of its
-// bitmap at its next change.
+// The 1:1 step goes first: it tells whether the step is a block's. From the
+// first step that may make a block on, both canvases are shadowed, so that a
+// block step can be undone on the finer canvas where it wrote. Undo and Redo
+// then count as block steps too: the finer history's steps of a block hold
+// the finer replay's own block, which the export replaced.
 bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coarse, Replayer& fine,
                 bool* blocksEnlarged, Progress* progress, bool* cancelled)
 {
+    Shadow coarseBefore, fineBefore;
     const qint64 total = qint64(entries.size());
     for (qint64 i = 0; i < total; ++i) {
         if (progress && !progress->Step(i, total)) {
@@ -100,25 +134,37 @@ bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coars
             return false;
         }
         const ActionRecord::Entry& e = entries[size_t(i)];
-        const bool blockBefore = BlockActive(coarse.ws());
-        const bool keep = blockBefore || MayStartBlock(e, coarse.ws());
-        const QImage before = keep ? coarse.ws().canvas.Image() : QImage();
+        const bool blockBefore =
+            BlockActive(coarse.ws()) || (coarseBefore.Started() && UndoOrRedo(e));
+        const bool foreseen = blockBefore || MayStartBlock(e, coarse.ws());
+        if (foreseen && !coarseBefore.Started()) {
+            coarseBefore.Start(coarse.ws().canvas.Image());
+            fineBefore.Start(fine.ws().canvas.Image());
+        }
         QString why;
         if (!coarse.Replay(e, &why))
             return false;
+        const QRect written = coarse.TakeChanged();
         const bool block = blockBefore || BlockActive(coarse.ws());
-        if (block && !keep)
+        if (block && !foreseen)
             return false; // a block from a step not foreseen: no finer picture
-        if (!block) {
-            if (!fine.Replay(e, &why))
-                return false;
-            continue;
-        }
-        const QImage fineBefore = fine.ws().canvas.Image();
         if (!fine.Replay(e, &why))
             return false;
-        *blocksEnlarged |=
-            CarryCoarseChange(before, coarse.ws().canvas.Image(), fineBefore, fine.ws().canvas);
+        QRect fineWritten = fine.TakeChanged();
+        if (block) {
+            Workspace& ws = fine.ws();
+            NoteCanvasWrites(ws);
+            *blocksEnlarged |=
+                CarryCoarseChange(coarseBefore.Image(), coarse.ws().canvas.Image(), written,
+                                  fineBefore.Image(), fineWritten, ws.canvas);
+            // The finer picture of the step just taken, not a step of its
+            // own: the finer history keeps the steps of the 1:1 one, so that
+            // Undo and Redo find the same steps on both.
+            ws.BackupStale |= ws.canvas.TakeWritten();
+            fineWritten |= fine.TakeChanged();
+        }
+        coarseBefore.Follow(coarse.ws().canvas.Image(), written);
+        fineBefore.Follow(fine.ws().canvas.Image(), fineWritten);
     }
     return true;
 }
@@ -127,10 +173,7 @@ bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coars
 // has to keep its steps during the replays.
 bool UndoesAnything(const std::vector<ActionRecord::Entry>& entries)
 {
-    return std::any_of(entries.begin(), entries.end(), [](const ActionRecord::Entry& e) {
-        return e.kind == ActionRecord::Entry::Kind::Line &&
-               (e.text.trimmed() == u"undo" || e.text.trimmed() == u"redo");
-    });
+    return std::any_of(entries.begin(), entries.end(), UndoOrRedo);
 }
 
 } // namespace
