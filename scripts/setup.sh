@@ -6,10 +6,11 @@ set -eu
 
 PACKAGES="
 build-essential cmake ninja-build pkg-config
-qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libglx-dev libopengl-dev
+qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev libgl-dev libglx-dev libopengl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-wqy-zenhei
 xvfb xauth xclip
+librsvg2-bin poppler-utils libxml2-utils
 zlib1g-dev libxcb1-dev
 desktop-file-utils appstream shared-mime-info
 clang libclang-rt-dev llvm

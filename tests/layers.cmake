@@ -2,7 +2,7 @@
 # its own. The modules, bottom to top: each may include those before it.
 #   cmake -DSOURCE_DIR=<repository> -P tests/layers.cmake
 set(LAYERS state raster workspace figures accessories platform document selection
-    interaction history editor batch recovery app)
+    interaction history vector editor batch recovery app)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "layers: SOURCE_DIR is not set")

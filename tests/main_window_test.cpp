@@ -339,7 +339,7 @@ TEST_F(MainWindow, CommandsWithoutAKeyOfTheirOwnTakeTheDesktopsUsualOne)
         {"Menu_File_New", "Ctrl+N"},  {"Menu_File_Open", "Ctrl+O"},   {"Menu_File_Save", "Ctrl+S"},
         {"Menu_Edit_Undo", "Ctrl+Z"}, {"Menu_Edit_Redo", "Ctrl+Y"},   {"Menu_Edit_Copy", "Ctrl+C"},
         {"Menu_Edit_Cut", "Ctrl+X"},  {"Menu_Edit_Paster", "Ctrl+V"}, {"Menu_Edit_Del", "Del"},
-        {"Menu_Help_help", "F1"},
+        {"Menu_Help_help", "F1"},     {"Menu_File_Print", "Ctrl+P"},
     };
     for (const Key& k : kKeys)
         EXPECT_EQ(Menu(k.menuItem)->shortcut(), QKeySequence(QString::fromLatin1(k.shown)))

@@ -339,6 +339,7 @@ TEST(ScaledExport, SaveDialogFiltersChooseTheScale)
         QStringList({QStringLiteral("位图文件 (*.bmp)"), QStringLiteral("PNG图像 (*.png)"),
                      QStringLiteral("PNG图像，2倍 (*.png)"), QStringLiteral("PNG图像，3倍 (*.png)"),
                      QStringLiteral("PNG图像，4倍（打印）(*.png)"),
+                     QStringLiteral("SVG矢量图 (*.svg)"), QStringLiteral("PDF文档 (*.pdf)"),
                      QStringLiteral("岚青图稿 (*.lqs)")}));
     const int scales[] = {0, 1, 2, 3, 4}; // 0: bitmap
     for (int i = 0; i < 5; ++i) {

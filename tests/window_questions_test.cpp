@@ -3,6 +3,7 @@
 #include "document/files.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,54 @@ TEST(WindowQuestions, FileDialogsOfferPngAndStartWhereTheLastFileWasChosen)
 
     RememberFileFolder(docs.filePath(QStringLiteral("gone/x.bmp")));
     EXPECT_EQ(LastFileFolder(), QString()) << "a folder that is gone is not offered";
+}
+
+// The save dialog's vector filters, and its check box "透明背景", which asks
+// for the untouched white to be left out; it starts unchecked.
+TEST(WindowQuestions, SaveDialogOffersVectorPicturesAndATransparentBackground)
+{
+    QTemporaryDir settings, docs;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    RememberFileFolder(docs.filePath(QStringLiteral("old.bmp")));
+    QWidget window;
+    window.show();
+    WindowQuestions questions(&window);
+    bool startedChecked = true;
+    auto answer = [&](const QString& file, const QString& filter, bool transparent) {
+        QTimer::singleShot(0, [&, file, filter, transparent] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QCheckBox* box = nullptr;
+            for (QCheckBox* b : dialog->findChildren<QCheckBox*>())
+                if (b->text() == QStringLiteral("透明背景") && b->isVisible())
+                    box = b;
+            if (!box) {
+                dialog->reject();
+                return;
+            }
+            startedChecked = box->isChecked();
+            if (transparent)
+                QTest::mouseClick(box, Qt::LeftButton);
+            dialog->selectNameFilter(filter);
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    answer(docs.filePath(QStringLiteral("sheet")), QStringLiteral("SVG矢量图 (*.svg)"), true);
+    const std::optional<SaveTarget> svg = questions.AskSaveTarget();
+    ASSERT_TRUE(svg) << "the dialog has the check box";
+    EXPECT_FALSE(startedChecked);
+    EXPECT_EQ(svg->path, docs.filePath(QStringLiteral("sheet.svg")));
+    EXPECT_EQ(svg->format, PictureFormat::Svg);
+    EXPECT_TRUE(svg->transparent);
+
+    answer(docs.filePath(QStringLiteral("sheet")), QStringLiteral("PDF文档 (*.pdf)"), false);
+    const std::optional<SaveTarget> pdf = questions.AskSaveTarget();
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->path, docs.filePath(QStringLiteral("sheet.pdf")));
+    EXPECT_EQ(pdf->format, PictureFormat::Pdf);
+    EXPECT_FALSE(pdf->transparent);
 }
 
 // The dialog checked the name as typed: when the suffix added afterwards

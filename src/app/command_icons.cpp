@@ -24,6 +24,8 @@ constexpr CommandPicture kPictures[] = {
     {Command::Open, PaintOpen, "document-open"},
     {Command::Save, PaintSave, "document-save"},
     {Command::SaveAs, PaintSaveAs, "document-save-as"},
+    {Command::Print, PaintPrinter, "document-print"},
+    {Command::PrintPreview, PaintPrintPreview, "document-print-preview"},
     {Command::Exit, PaintExit, "application-exit"},
     {Command::Undo, PaintUndo, "edit-undo"},
     {Command::Redo, PaintRedo, "edit-redo"},

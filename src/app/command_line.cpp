@@ -120,7 +120,8 @@ QString UsageText()
         "  text-symbol I         text-ok  text-cancel  text-entry-encoded TEXT\n"
         "  palette P             font SIZE 0xBBGGRR STYLE NAME   canvas-focus\n"
         "  picture FILE|DATA     clipboard FILE|DATA save-script FILE\n"
-        "  save-scaled K FILE    (PNG drawn K times finer, K 1-8)\n"
+        "  save-scaled K FILE [transparent]  (PNG drawn K times finer, K 1-8)\n"
+        "  save-vector FILE [transparent]    (SVG or PDF, as the suffix says)\n"
         "  history-start changed|unchanged\n"
         "  save-drawing FILE     (the drawing file, .lqs; open plays one back)\n");
 }

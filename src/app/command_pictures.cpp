@@ -61,6 +61,28 @@ void PaintSaveAs(QPainter& p)
     p.drawLine(QPointF(9, 15), QPointF(15, 9));
 }
 
+// A printer with a sheet coming out.
+void PaintPrinter(QPainter& p)
+{
+    SetPen(p, QColor(0x40, 0x40, 0x40));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(0xA0, 0xA0, 0xA0));
+    p.drawRect(QRectF(1.5, 6.5, 13, 6));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 10.5, 7, 4));
+}
+
+// The printer's page under a magnifying glass.
+void PaintPrintPreview(QPainter& p)
+{
+    PaintPage(p, 1.5, 1.5, 9, 12);
+    SetPen(p, kBlue, 2);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(9, 9), 3, 3);
+    p.drawLine(QPointF(11.2, 11.2), QPointF(14.5, 14.5));
+}
+
 // A hooked arrow: `mirror` turns undo into redo, turn left into turn right.
 namespace {
 

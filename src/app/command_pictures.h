@@ -10,6 +10,8 @@ void PaintNew(QPainter& p);
 void PaintOpen(QPainter& p);
 void PaintSave(QPainter& p);
 void PaintSaveAs(QPainter& p);
+void PaintPrinter(QPainter& p);
+void PaintPrintPreview(QPainter& p);
 void PaintUndo(QPainter& p);
 void PaintRedo(QPainter& p);
 void PaintCopy(QPainter& p);

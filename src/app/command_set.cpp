@@ -32,6 +32,8 @@ constexpr CommandEntry kCommands[] = {
     {Command::Open, "Menu_File_Open", "打开文件", "Ctrl+O", false},
     {Command::Save, "Menu_File_Save", "保存图像", "Ctrl+S", false},
     {Command::SaveAs, "Menu_File_SaveAs", "另存为…", "Ctrl+Shift+S", false},
+    {Command::Print, "Menu_File_Print", "打印…", "Ctrl+P", false},
+    {Command::PrintPreview, "Menu_File_PrintPreview", "打印预览…", nullptr, false},
     {Command::Exit, "Menu_File_Exit", "退出", nullptr, false},
     {Command::Undo, "Menu_Edit_Undo", "取消", "Ctrl+Z", false},
     {Command::Redo, "Menu_Edit_Redo", "重复", "Ctrl+Y, Ctrl+Shift+Z", false},
@@ -87,7 +89,8 @@ struct MenuEntry
 const MenuEntry kMenus[] = {
     {"Menu_File",
      "文件(&F)",
-     {Command::New, Command::Open, Command::Save, Command::SaveAs, kSep, Command::Exit}},
+     {Command::New, Command::Open, Command::Save, Command::SaveAs, kSep, Command::Print,
+      Command::PrintPreview, kSep, Command::Exit}},
     {"Menu_Edit",
      "编辑(&E)",
      {Command::Undo, Command::Redo, kSep, Command::Copy, Command::Cut, Command::Paste,

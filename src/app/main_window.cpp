@@ -8,6 +8,7 @@
 #include "app/help_windows.h"
 #include "app/icons.h"
 #include "app/picker_window.h"
+#include "app/printing.h"
 #include "app/text_window.h"
 #include "app/work_panel.h"
 #include "batch/drawing_files.h"
@@ -227,6 +228,10 @@ bool ImageDraw::RunDocumentCommand(Command c)
         return true;
     case Command::Save:
         editor_.SaveImage();
+        return true;
+    case Command::Print:
+    case Command::PrintPreview:
+        PrintDrawing(this, editor_, c == Command::PrintPreview);
         return true;
     case Command::SaveAs:
         editor_.SaveImageAs();

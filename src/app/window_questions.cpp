@@ -1,5 +1,7 @@
 #include "app/window_questions.h"
 
+#include "app/save_dialog.h"
+
 #include "document/files.h"
 #include "platform/settings.h"
 #include "recovery/recovery_file.h"
@@ -123,15 +125,18 @@ std::optional<QString> WindowQuestions::AskSaveFileName()
 std::optional<SaveTarget> WindowQuestions::AskSaveTarget()
 {
     QString start = LastFileFolder();
+    bool transparent = false;
     while (true) {
         QString filter = LastSaveFilter();
-        const std::optional<QString> name = Chosen(
-            QFileDialog::getSaveFileName(window_, kSaveDialogTitle, start,
-                                         DialogFilters(kSaveDialogFilters).join(";;"), &filter));
+        const std::optional<QString> name =
+            AskSaveFile(window_, kSaveDialogTitle, start,
+                        DialogFilters(kSaveDialogFilters).join(";;"), &filter, &transparent);
         if (!name)
             return std::nullopt;
+        RememberFileFolder(*name);
         Settings().setValue(kSaveFilterKey, filter);
-        const SaveTarget target = SaveTargetFor(*name, filter);
+        SaveTarget target = SaveTargetFor(*name, filter);
+        target.transparent = transparent;
         if (target.path == *name || MayReplace(window_, target.path))
             return target;
         start = *name;

@@ -33,6 +33,18 @@ QImage PictureOf(const QString& word, QString* error)
     return picture;
 }
 
+// A file name followed by the word "transparent" (a name of that one word
+// stays a name): the word is taken off.
+bool TakeTransparent(QString& path)
+{
+    const QString word = QStringLiteral("transparent");
+    if (path.size() <= word.size() + 1 || !path.endsWith(word) ||
+        !path.at(path.size() - word.size() - 1).isSpace())
+        return false;
+    path = path.left(path.size() - word.size()).trimmed();
+    return true;
+}
+
 // Through the program's own all-or-nothing write, which leaves a pipe or a
 // device at the name alone.
 bool WriteText(const QString& path, const QString& text, QString* error)
@@ -118,8 +130,19 @@ std::optional<bool> BatchRunner::RunRecordCommand(const QStringList& words, cons
         if (!ok || k < 1 || k > kMaxExportScale)
             return fail(QStringLiteral("needs a scale 1-%1 and a file name").arg(kMaxExportScale));
         QString why;
-        const QString path = rest.mid(words[1].size()).trimmed();
-        if (!editor_.SaveScaled(path, k, &why))
+        SaveTarget target{rest.mid(words[1].size()).trimmed(), PictureFormat::Png, k};
+        target.transparent = TakeTransparent(target.path);
+        if (!editor_.SaveExport(target, &why))
+            return fail(why);
+        return true;
+    }
+    if (command == u"save-vector") {
+        QString path = rest;
+        const bool transparent = TakeTransparent(path);
+        QString why;
+        if (path.isEmpty())
+            return fail(QStringLiteral("missing file name (.svg or .pdf)"));
+        if (!editor_.SaveVector(path, transparent, &why))
             return fail(why);
         return true;
     }

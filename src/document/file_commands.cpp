@@ -110,6 +110,19 @@ bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* newOutc
     return opened;
 }
 
+namespace {
+
+// Without a saver for every export, the finer PNGs still go through `scaled`.
+bool SaveExport(const SaveTarget& target, const EditorSavers& savers, QString* error)
+{
+    if (savers.exported)
+        return savers.exported(target, error);
+    return target.scale > 1 && !target.transparent && target.format == PictureFormat::Png &&
+           savers.scaled && savers.scaled(target.path, target.scale, error);
+}
+
+} // namespace
+
 bool SaveImage(Workspace& ws, UserQuestions* questions, const EditorSavers& savers)
 {
     if (ws.documentFile.isEmpty() || !ws.documentFormat)
@@ -135,10 +148,10 @@ bool SaveImageAs(Workspace& ws, UserQuestions* questions, const EditorSavers& sa
         return false;
     }
     QString error;
-    if (target->scale > 1 || target->format == PictureFormat::Drawing) {
-        const bool saved = target->scale > 1
-                               ? savers.scaled && savers.scaled(target->path, target->scale, &error)
-                               : savers.drawing && savers.drawing(target->path, &error);
+    if (IsExport(*target) || target->format == PictureFormat::Drawing) {
+        const bool saved = target->format == PictureFormat::Drawing
+                               ? savers.drawing && savers.drawing(target->path, &error)
+                               : SaveExport(*target, savers, &error);
         if (!saved && error != kStoppedByUser)
             questions->ShowError(error.isEmpty() ? NotSaved(target->path) : error);
         return saved;

@@ -38,12 +38,16 @@ inline const QString kStoppedByUser = QStringLiteral("（已取消）");
 // Writes the drawing file (the record of the drawing) to `path`; false with
 // the reason.
 using DrawingSaver = std::function<bool(const QString& path, QString* error)>;
+// Writes any export (see IsExport): a finer or transparent PNG, an SVG or
+// PDF picture; false with the reason.
+using ExportSaver = std::function<bool(const SaveTarget& target, QString* error)>;
 // What a save may write that only the editor can: the canvas's own pixels
 // are written here, the finer PNGs and the drawing file by these.
 struct EditorSavers
 {
     ScaledSaver scaled;
     DrawingSaver drawing;
+    ExportSaver exported; // none: only the finer PNGs, through `scaled`
 };
 // Opens the drawing file at `path` (one that IsDrawingFile accepts); false
 // with the reason, and nothing changed.
@@ -75,9 +79,9 @@ bool OpenImage(Workspace& ws, UserQuestions* questions, NewImageOutcome* outcome
 // Save: to the file last saved or opened when its format is one the
 // program writes, without a dialog; otherwise as SaveImageAs.
 bool SaveImage(Workspace& ws, UserQuestions* questions, const EditorSavers& savers = {});
-// Save as: always through the dialog. A finer PNG chosen there goes
-// through `savers.scaled` and leaves the caption and the picture's file as
-// they were: it is an export. The drawing file goes through `savers.drawing`.
+// Save as: always through the dialog. An export chosen there (a finer or
+// transparent PNG, SVG, PDF) goes through `savers.exported` and leaves the
+// caption and the picture's file as they were. The drawing file goes through `savers.drawing`.
 bool SaveImageAs(Workspace& ws, UserQuestions* questions, const EditorSavers& savers = {});
 // The same without dialogs; `error` names the file and the reason.
 bool OpenPictureFile(Workspace& ws, const QString& path, QString* error, QImage* loaded = nullptr);

@@ -316,27 +316,45 @@ QString CannotSave(const QString& path, int failure, bool existed)
              existed ? QStringLiteral("原有的文件没有改动。") : QString());
 }
 
+namespace {
+
+// Writes the file all or nothing through `produce`; the message names the
+// file and says that an earlier file is untouched.
+bool SaveWhole(const QString& path, const std::function<bool(QIODevice&)>& produce, QString* error)
+{
+    const bool existed = !path.contains(QChar(0)) && QFileInfo::exists(path);
+    const int failure = WriteFileWhole(path, produce, ExistingName::FollowLink);
+    if (failure != 0 && error)
+        *error = CannotSave(path, failure, existed);
+    return failure == 0;
+}
+
+} // namespace
+
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error)
 {
     // The drawing file is the record's to write, never the canvas's.
-    if (format == PictureFormat::Drawing) {
+    if (format == PictureFormat::Drawing || format == PictureFormat::Svg ||
+        format == PictureFormat::Pdf) {
         if (error)
             *error = QStringLiteral("无法保存文件“%1”：图稿不能由图像写成。").arg(path);
         return false;
     }
-    const bool existed = !path.contains(QChar(0)) && QFileInfo::exists(path);
     const char* const kind = format == PictureFormat::Png ? "png" : "bmp";
-    const int failure = WriteFileWhole(
+    return SaveWhole(
         path,
         [&](QIODevice& file) {
             GatheringDevice gathering(file);
             const bool written = QImageWriter(&gathering, kind).write(picture);
             return gathering.Finish() && written;
         },
-        ExistingName::FollowLink);
-    if (failure != 0 && error)
-        *error = CannotSave(path, failure, existed);
-    return failure == 0;
+        error);
+}
+
+bool SaveBytes(const QByteArray& bytes, const QString& path, QString* error)
+{
+    return SaveWhole(
+        path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); }, error);
 }
 
 PictureFormat FormatForName(const QString& path)
@@ -345,21 +363,30 @@ PictureFormat FormatForName(const QString& path)
                                                                       : PictureFormat::Bmp;
 }
 
+// A name's own suffix decides its format (the PNG filters keeping their
+// scale); any other name gets the suffix and format of the filter.
 SaveTarget SaveTargetFor(const QString& name, const QString& filter)
 {
     const QStringList scaled = DialogFilters(kScaledPngFilters);
     const int scale = filter == DialogFilters(kPngFilter).front() ? 1
                       : scaled.contains(filter)                   ? int(scaled.indexOf(filter)) + 2
                                                                   : 0;
-    const QString suffix = QFileInfo(name).suffix();
-    if (suffix.compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0)
-        return {name, PictureFormat::Bmp};
-    if (suffix.compare(QStringLiteral("png"), Qt::CaseInsensitive) == 0)
-        return {name, PictureFormat::Png, std::max(scale, 1)};
-    if (suffix.compare(QStringLiteral("lqs"), Qt::CaseInsensitive) == 0)
-        return {name, PictureFormat::Drawing};
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    const std::pair<const char*, PictureFormat> kOwn[] = {{"bmp", PictureFormat::Bmp},
+                                                          {"png", PictureFormat::Png},
+                                                          {"lqs", PictureFormat::Drawing},
+                                                          {"svg", PictureFormat::Svg},
+                                                          {"pdf", PictureFormat::Pdf}};
+    for (const auto& [own, format] : kOwn)
+        if (suffix == QLatin1StringView(own))
+            return {name, format, format == PictureFormat::Png ? std::max(scale, 1) : 1};
+    const QStringList vector = DialogFilters(kVectorFilters);
     if (filter == DialogFilters(kDrawingFilter).front())
         return {name + QStringLiteral(".lqs"), PictureFormat::Drawing};
+    if (filter == vector.front())
+        return {name + QStringLiteral(".svg"), PictureFormat::Svg};
+    if (filter == vector.back())
+        return {name + QStringLiteral(".pdf"), PictureFormat::Pdf};
     if (scale == 0)
         return {name + QStringLiteral(".bmp"), PictureFormat::Bmp};
     return {name + QStringLiteral(".png"), PictureFormat::Png, scale};

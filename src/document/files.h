@@ -30,8 +30,12 @@ inline const QString kOpenDialogFilters = kAllPicturesFilter + kOpenDialogFilter
 inline const QString kScaledPngFilters =
     QStringLiteral("PNG图像，2倍 (*.png)|*.png|PNG图像，3倍 (*.png)|*.png|"
                    "PNG图像，4倍（打印）(*.png)|*.png");
-inline const QString kSaveDialogFilters =
-    kSaveDialogFilter + u'|' + kPngFilter + u'|' + kScaledPngFilters + u'|' + kDrawingFilter;
+// Vector pictures drawn from the record, for documents and print.
+inline const QString kVectorFilters =
+    QStringLiteral("SVG矢量图 (*.svg)|*.svg|PDF文档 (*.pdf)|*.pdf");
+inline const QString kSaveDialogFilters = kSaveDialogFilter + u'|' + kPngFilter + u'|' +
+                                          kScaledPngFilters + u'|' + kVectorFilters + u'|' +
+                                          kDrawingFilter;
 
 // A bar-separated filter as the entries of a file dialog's type list: each
 // description, followed by its pattern in parentheses unless it shows it.
@@ -73,6 +77,8 @@ bool SaveDrawingText(const QString& text, const QString& path, QString* error);
 // replaced only once the new one is completely written; a pipe, a device or a
 // folder at the name is refused and named in the message.
 bool SavePicture(const QImage& picture, const QString& path, PictureFormat format, QString* error);
+// Writes the bytes as the file, in the same way.
+bool SaveBytes(const QByteArray& bytes, const QString& path, QString* error);
 // What went wrong in writing `path` (an error number of WriteFileWhole), in
 // words for the user: a pipe, a device or a folder at the name is named, as
 // Open names it.
@@ -85,7 +91,8 @@ PictureFormat FormatForName(const QString& path);
 // gets the suffix of the filter and its format: ".bmp" for the bitmap
 // filter, ".png" for the PNG filters, which give PNG files of their scale.
 // A name ending in ".lqs", or any name but a picture's under the drawing
-// filter, gives the drawing file (a bare name getting ".lqs").
+// filter, gives the drawing file (a bare name getting ".lqs"). The vector
+// filters give SVG or PDF files, a bare name getting ".svg" or ".pdf".
 SaveTarget SaveTargetFor(const QString& name, const QString& filter);
 
 } // namespace lanqing

@@ -386,6 +386,10 @@ EditorSavers Editor::Savers(bool* exported)
     savers.drawing = [this](const QString& path, QString* error) {
         return WriteDrawing(path, error);
     };
+    savers.exported = [this, exported](const SaveTarget& target, QString* error) {
+        *exported = true;
+        return SaveExport(target, error);
+    };
     return savers;
 }
 
@@ -559,17 +563,25 @@ void Editor::KeyUp(Key key)
 // disabled) the clipboard keeps what it holds.
 void Editor::Copy()
 {
+    const QByteArray svg = BlockAsVector(); // from the record before this line joins it
     Note(QStringLiteral("copy"));
-    if (CopyBlock(ws_, *clipboard_))
+    if (CopyBlock(ws_, *clipboard_)) {
         lastCopy_ = CopiedBlock(ws_);
+        if (!svg.isEmpty() && !lastCopy_.isNull())
+            clipboard_->PutPictureWithVector(lastCopy_, svg);
+    }
     Flush();
 }
 
 void Editor::Cut()
 {
+    const QByteArray svg = BlockAsVector();
     Note(QStringLiteral("cut"));
-    if (CopyBlock(ws_, *clipboard_))
+    if (CopyBlock(ws_, *clipboard_)) {
         lastCopy_ = CopiedBlock(ws_);
+        if (!svg.isEmpty() && !lastCopy_.isNull())
+            clipboard_->PutPictureWithVector(lastCopy_, svg);
+    }
     DeleteBlock(ws_);
     Flush();
 }

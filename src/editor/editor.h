@@ -6,6 +6,7 @@
 #include "history/history.h"
 #include "history/replayer.h"
 #include "interaction/pointer.h"
+#include "vector/vector_picture.h"
 #include "workspace/questions.h"
 #include "workspace/workspace.h"
 
@@ -136,6 +137,16 @@ class Editor : public QObject
     // Writes the drawing file: the record, which reopens with its history.
     // The picture counts as saved.
     bool SaveDrawing(const QString& path, QString* error = nullptr);
+    // Writes the drawing as an SVG or PDF picture, as the name's suffix says,
+    // drawn from the record: lines, shapes, fills and text as vector shapes,
+    // what came as pixels as bitmaps (see RenderVector). An export like
+    // SaveScaled. With `transparent` the canvas's untouched white is left out.
+    bool SaveVector(const QString& path, bool transparent, QString* error = nullptr);
+    // What the save dialog chose when it is an export (IsExport): a finer or
+    // transparent PNG, an SVG or PDF picture.
+    bool SaveExport(const SaveTarget& target, QString* error = nullptr);
+    // The drawing as the operations that made it (printing, vector copies).
+    bool VectorDrawing(VectorPicture* out, QString* error = nullptr);
     // Close request of the main window: true when the window may close.
     bool CloseRequest();
 
@@ -209,6 +220,9 @@ class Editor : public QObject
     bool WriteDrawing(const QString& path, QString* error);
     // The savers of the save dialog; `exported` is set when a finer PNG was written.
     EditorSavers Savers(bool* exported);
+    // The selected block as an SVG picture cut from the drawing, when the
+    // block shows the canvas as it is there and the record gives the drawing.
+    QByteArray BlockAsVector();
 
     Workspace ws_;
     ActionRecord record_;

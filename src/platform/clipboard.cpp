@@ -79,6 +79,19 @@ void QtClipboard::PutPicture(const QImage& picture)
         clipboard->setImage(picture);
 }
 
+// The picture goes as Qt offers any picture (PNG, BMP and the rest), the
+// SVG picture beside it.
+void QtClipboard::PutPictureWithVector(const QImage& picture, const QByteArray& svg)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    auto* data = new QMimeData;
+    data->setImageData(picture);
+    data->setData(QStringLiteral("image/svg+xml"), svg);
+    clipboard->setMimeData(data);
+}
+
 // The owner is asked here, and may not answer: a paste waits for it once for
 // each change of the clipboard, and a second paste of what it would not give
 // is refused at once.

@@ -34,6 +34,7 @@ class QtClipboard : public QObject, public ClipboardPort
     bool HasPicture() const override;
     void Clear() override;
     void PutPicture(const QImage& picture) override;
+    void PutPictureWithVector(const QImage& picture, const QByteArray& svg) override;
     QImage Picture() const override;
     QString PictureProblem() const override { return problem_; }
 

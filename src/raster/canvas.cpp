@@ -1,5 +1,6 @@
 #include "raster/canvas.h"
 #include "raster/canvas_detail.h"
+#include "raster/canvas_watch.h"
 
 #include <QColorSpace>
 #include <QPainter>
@@ -217,6 +218,12 @@ void Canvas::AddDamage(const QRect& r)
         damage_ = damage_.united(clipped);
         repaint_ = repaint_.united(clipped);
         written_ = written_.united(clipped);
+        if (watcher_) {
+            if (reportDepth_ > 0)
+                reportArea_ |= clipped;
+            else
+                watcher_->Written(clipped); // pixels written straight into the bitmap
+        }
     }
 }
 
@@ -228,6 +235,13 @@ bool Canvas::Resize(int width, int height)
         return false;
     if (width == Width() && height == Height())
         return true;
+    Report report(*this, [&] {
+        CanvasOp op;
+        op.kind = CanvasOp::Kind::Resize;
+        op.n[0] = width;
+        op.n[1] = height;
+        return op;
+    });
     if (scale_ > 1) {
         if (qint64(width) * height * scale_ * scale_ > kMaxScaledPixels)
             return false;
@@ -243,17 +257,22 @@ bool Canvas::Resize(int width, int height)
         std::copy_n(ConstScanLine(y), w, reinterpret_cast<QRgb*>(resized.scanLine(y)));
     image_ = resized;
     damage_ = repaint_ = written_ = image_.rect();
+    reportArea_ |= image_.rect();
     return true;
 }
 
 void Canvas::Clear()
 {
+    Report report(*this);
     image_.fill(ToRgb(kWhite));
     damage_ = repaint_ = written_ = image_.rect();
+    reportArea_ |= image_.rect();
 }
 
 void Canvas::ReplaceWith(const QImage& picture)
 {
+    Report report(*this);
+    reportArea_ |= image_.rect();
     image_.fill(ToRgb(kWhite));
     RestoreRegion(picture, image_.rect());
     damage_ = repaint_ = written_ = image_.rect();
@@ -264,6 +283,8 @@ void Canvas::RestoreRegion(const QImage& backup, const QRect& area)
     const QRect r = area.intersected(image_.rect());
     if (r.isEmpty())
         return;
+    Report report(*this);
+    reportArea_ |= r;
     repaint_ = repaint_.united(r);
     written_ = written_.united(r);
     const QRgb white = ToRgb(kWhite);
@@ -290,8 +311,10 @@ void Canvas::RestoreWhole(const QImage& backup)
 {
     if (backup.size() != image_.size() || backup.format() != image_.format())
         return RestoreRegion(backup, image_.rect());
+    Report report(*this);
     image_ = backup;
     repaint_ = written_ = image_.rect();
+    reportArea_ |= image_.rect();
 }
 
 namespace {
@@ -331,6 +354,8 @@ bool Canvas::TakePicture(const QImage& picture)
     if (picture.cacheKey() != lastOpaque.load(std::memory_order_relaxed) && !Opaque(picture))
         return false;
     lastOpaque.store(picture.cacheKey(), std::memory_order_relaxed);
+    Report report(*this);
+    reportArea_ |= picture.rect();
     image_ = picture;
     image_.setDotsPerMeterX(kDotsPerMeter96);
     image_.setDotsPerMeterY(kDotsPerMeter96);
@@ -438,6 +463,12 @@ void Canvas::LineSegment(Pt a, Pt b, Colour colour)
 
 void Canvas::Line(Pt a, Pt b, std::optional<Colour> colour)
 {
+    const Report report(*this, [&] {
+        CanvasOp op = OpWithPen(*this, CanvasOp::Kind::Line, colour.value_or(ForeColor));
+        op.a = a;
+        op.b = b;
+        return op;
+    });
     LineSegment(a, b, colour.value_or(ForeColor));
     Current = b;
 }
@@ -529,6 +560,12 @@ void Canvas::OutlineRect(int x0, int y0, int x1, int y1, Colour colour)
 
 void Canvas::Box(Pt a, Pt b, std::optional<Colour> colour)
 {
+    const Report report(*this, [&] {
+        CanvasOp op = OpWithPen(*this, CanvasOp::Kind::Box, colour.value_or(ForeColor));
+        op.a = a;
+        op.b = b;
+        return op;
+    });
     const int ax = RoundHalfEven(a.x), ay = RoundHalfEven(a.y);
     const int bx = RoundHalfEven(b.x), by = RoundHalfEven(b.y);
     const int x0 = std::min(ax, bx), x1 = std::max(ax, bx);
@@ -546,6 +583,12 @@ void Canvas::BoxBy(Pt a, Pt d, std::optional<Colour> colour)
 
 void Canvas::FilledBox(Pt a, Pt b, std::optional<Colour> colour)
 {
+    const Report report(*this, [&] {
+        CanvasOp op = OpWithPen(*this, CanvasOp::Kind::FilledBox, colour.value_or(ForeColor));
+        op.a = a;
+        op.b = b;
+        return op;
+    });
     const int ax = RoundHalfEven(a.x), ay = RoundHalfEven(a.y);
     const int bx = RoundHalfEven(b.x), by = RoundHalfEven(b.y);
     SolidRect(DeviceRect(QRect(QPoint(std::min(ax, bx), std::min(ay, by)),
@@ -562,6 +605,11 @@ void Canvas::FilledBoxBy(Pt a, Pt d, std::optional<Colour> colour)
 void Canvas::Point(Pt pt, std::optional<Colour> colour)
 {
     const Colour c = colour.value_or(ForeColor);
+    const Report report(*this, [&] {
+        CanvasOp op = OpWithPen(*this, CanvasOp::Kind::Point, c);
+        op.a = pt;
+        return op;
+    });
     const int x = RoundHalfEven(pt.x), y = RoundHalfEven(pt.y);
     Current = pt;
     if (scale_ > 1) {
@@ -612,6 +660,12 @@ Colour Canvas::GetPixel(int x, int y) const
 
 void Canvas::SetPixel(int x, int y, Colour colour)
 {
+    const Report report(*this, [&] {
+        CanvasOp op = OpWithPen(*this, CanvasOp::Kind::Pixel, colour);
+        op.n[0] = x;
+        op.n[1] = y;
+        return op;
+    });
     PlotPixel(x, y, ToRgb(colour));
 }
 

@@ -18,6 +18,9 @@ class QRectF;
 
 namespace lanqing {
 
+struct CanvasOp;
+class CanvasWatcher;
+
 // Typeface and style of the canvas font, used by the text output.
 struct CanvasFont
 {
@@ -159,7 +162,7 @@ class Canvas
 
     // Pixels written since the last ResetDamage (the preview puts these back).
     QRect Damage() const { return damage_; }
-    void ResetDamage() { damage_ = QRect(); }
+    void ResetDamage();
     // Pixels changed in any way since the last call, restores included: what
     // the screen has to show anew.
     // Bitmap pixels written since the last call, by any operation (what the
@@ -171,6 +174,52 @@ class Canvas
         repaint_ = QRect();
         return r;
     }
+
+    // Who is told of every change of the pixels (see raster/canvas_watch.h);
+    // none by default.
+    void SetWatcher(CanvasWatcher* watcher) { watcher_ = watcher; }
+    CanvasWatcher* Watcher() const { return watcher_; }
+
+    // Tells the watcher, once the operation ends, of one drawing operation
+    // (`make` gives it, with the pen at the call) or, without one, of a
+    // write of pixels. Operations within an operation are part of it.
+    // Without a watcher it does nothing.
+    class Report
+    {
+      public:
+        explicit Report(Canvas& canvas) : canvas_(canvas)
+        {
+            if (canvas.watcher_)
+                Begin();
+        }
+        template <class Make> Report(Canvas& canvas, Make&& make) : canvas_(canvas)
+        {
+            if (!canvas.watcher_)
+                return;
+            Begin();
+            if (outermost_)
+                op_ = NewOp(make());
+        }
+        ~Report()
+        {
+            if (watching_)
+                End();
+        }
+        Report(const Report&) = delete;
+        Report& operator=(const Report&) = delete;
+        // The operation reported, to complete while it draws; null when
+        // nothing is reported.
+        CanvasOp* Op() { return op_; }
+
+      private:
+        void Begin();
+        void End(); // reports, and lets go of the operation
+        static CanvasOp* NewOp(CanvasOp&& op);
+
+        Canvas& canvas_;
+        bool watching_ = false, outermost_ = false;
+        CanvasOp* op_ = nullptr; // owned; a pointer, as canvas.h leaves CanvasOp incomplete
+    };
 
     static QRgb ToRgb(Colour c)
     {
@@ -191,9 +240,9 @@ class Canvas
     void FillRectPattern(const QRect& r);
     void SolidRect(const QRect& r, QRgb rgb);
     bool PreparePainter(QPainter& p, Colour line, bool filled) const;
-    // A painter shape with the pen, and the fill when asked, if its box can touch the bitmap.
-    void PaintShape(const QRectF& box, Colour line, bool filled,
-                    const std::function<void(QPainter&)>& draw);
+    // A painter shape (see ShapeOf) with the pen, and the fill when the fill
+    // rule fills it, if its box can touch the bitmap.
+    void PaintShape(const CanvasOp& op);
     void PlotPixel(int x, int y, QRgb rgb);
 
     // The same operations on a canvas of scale above 1.
@@ -211,6 +260,9 @@ class Canvas
     QRect repaint_;
     QRect written_;
     WideStamps wideStamps_;
+    CanvasWatcher* watcher_ = nullptr;
+    int reportDepth_ = 0;
+    QRect reportArea_; // what the operation being reported wrote
 };
 
 } // namespace lanqing

@@ -2,6 +2,7 @@
 // seed (through its four neighbours) takes the current fill.
 
 #include "raster/canvas.h"
+#include "raster/canvas_watch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -211,6 +212,14 @@ void Canvas::ExtFloodFill(int x, int y, Colour colour)
         return;
     const QRgb fill = ToRgb(FillColor);
     const bool direct = FillStyle == 0 && fill != target;
+    Report report(*this, [&] {
+        CanvasOp op = OpWithPen(*this, CanvasOp::Kind::FloodFill, FillColor);
+        op.n[0] = x;
+        op.n[1] = y;
+        op.target = colour;
+        return op;
+    });
+    std::vector<CanvasSpan>* painted = report.Op() && scale_ == 1 ? &report.Op()->region : nullptr;
     std::vector<Span> spans;
     int minX = x, maxX = x, minY = y, maxY = y;
     RegionMarker(pixels, stride, image_.width(), image_.height(), target,
@@ -220,6 +229,8 @@ void Canvas::ExtFloodFill(int x, int y, Colour colour)
             maxX = std::max(maxX, right);
             minY = std::min(minY, row);
             maxY = std::max(maxY, row);
+            if (painted)
+                painted->push_back({row, left, right});
             if (!direct)
                 spans.push_back({row, left, right});
         });

@@ -1,5 +1,6 @@
 #include "raster/smooth_pen.h"
 
+#include "raster/canvas_watch.h"
 #include "raster/float_runs.h"
 #include "raster/smooth_arc.h"
 #include "raster/smooth_dash.h"
@@ -313,6 +314,17 @@ bool HasAvx2()
 }
 #endif
 
+// A smooth operation with the smooth pen of `state` and where its dashes stood.
+CanvasOp SmoothOp(const Canvas& canvas, const DrawingState& state, CanvasOp::Kind kind,
+                  const DashPhase& phase)
+{
+    CanvasOp op = OpWithPen(canvas, kind, canvas.ForeColor);
+    op.penWidth = state.PenWidth;
+    op.penStyle = state.PenStyle;
+    op.dashAlong = phase.along;
+    return op;
+}
+
 void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float cy, float& r,
                      float a0, float a1, const ArcShape& shape, DashPhase* phase)
 {
@@ -320,6 +332,18 @@ void SmoothArcPasses(Canvas& canvas, const DrawingState& state, float cx, float 
         return;
     DashPhase own;
     DashPhase& p = phase ? *phase : own;
+    const Canvas::Report report(canvas, [&] {
+        CanvasOp op = SmoothOp(
+            canvas, state,
+            shape.ellipse ? CanvasOp::Kind::SmoothEllipseArc : CanvasOp::Kind::SmoothArc, p);
+        op.a = {cx, cy};
+        op.r = r;
+        op.a0 = a0;
+        op.a1 = a1;
+        op.aspect = static_cast<float>(shape.aspect);
+        op.horizontal = shape.horizontal;
+        return op;
+    });
     if (canvas.Scale() > 1)
         return ArcPasses<ScaledSquare>(canvas, state, cx, cy, r, a0, a1, shape, p);
 #if defined(LANQING_HAS_AVX2_KERNEL)
@@ -354,8 +378,13 @@ Colour BlendColor(Colour background, Colour pen, float& w)
     return static_cast<Colour>(red + 256 * green + 65536 * blue);
 }
 
-void PlotSmoothPoint(Canvas& canvas, const DrawingState&, float x, float y)
+void PlotSmoothPoint(Canvas& canvas, const DrawingState& state, float x, float y)
 {
+    const Canvas::Report report(canvas, [&] {
+        CanvasOp op = SmoothOp(canvas, state, CanvasOp::Kind::SmoothPoint, DashPhase{});
+        op.a = {x, y};
+        return op;
+    });
     Plotter plot(canvas, canvas.ForeColor);
     if (canvas.Scale() > 1)
         plot.State().Plot<ScaledSquare>(x, y);
@@ -372,6 +401,12 @@ void DrawSmoothLine(Canvas& canvas, const DrawingState& state, float x1, float y
         return;
     DashPhase own;
     DashPhase& p = phase ? *phase : own;
+    const Canvas::Report report(canvas, [&] {
+        CanvasOp op = SmoothOp(canvas, state, CanvasOp::Kind::SmoothLine, p);
+        op.a = {x1, y1};
+        op.b = {x2, y2};
+        return op;
+    });
     if (canvas.Scale() > 1)
         return LinePasses<ScaledSquare>(canvas, state, x1, y1, x2, y2, p);
 #if defined(LANQING_HAS_AVX2_KERNEL)

@@ -13,6 +13,8 @@ enum class Command : std::size_t
     Open,
     Save,
     SaveAs,
+    Print,
+    PrintPreview,
     Exit,
     Undo,
     Redo,

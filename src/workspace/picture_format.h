@@ -11,7 +11,9 @@ enum class PictureFormat
 {
     Bmp,
     Png,
-    Drawing
+    Drawing,
+    Svg, // vector pictures drawn from the record: exports
+    Pdf
 };
 
 // The first line of every drawing file (".lqs") and recovery file, and of
@@ -25,6 +27,18 @@ struct SaveTarget
     PictureFormat format = PictureFormat::Bmp;
     // Above 1: a PNG export drawn that many times finer.
     int scale = 1;
+    // The canvas's untouched white left transparent (PNG, SVG, PDF): an export.
+    bool transparent = false;
 };
+
+// Whether saving to the target writes something other than the canvas's own
+// pixels (a finer or transparent PNG, a vector picture), which leaves the
+// caption and the changed mark as they were.
+inline bool IsExport(const SaveTarget& target)
+{
+    return target.scale > 1 || target.format == PictureFormat::Svg ||
+           target.format == PictureFormat::Pdf ||
+           (target.transparent && target.format == PictureFormat::Png);
+}
 
 } // namespace lanqing

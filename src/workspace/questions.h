@@ -2,6 +2,7 @@
 
 #include "workspace/picture_format.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -77,6 +78,12 @@ class ClipboardPort
     virtual bool HasPicture() const = 0;
     virtual void Clear() = 0;
     virtual void PutPicture(const QImage& picture) = 0;
+    // The picture, and the same as an SVG picture (image/svg+xml) for
+    // programs that take shapes. Without a place for it only the picture.
+    virtual void PutPictureWithVector(const QImage& picture, const QByteArray&)
+    {
+        PutPicture(picture);
+    }
     virtual QImage Picture() const = 0;
     // Why the last Picture() gave none although HasPicture() said there was
     // one (too large, damaged, an owner that does not answer); may be empty.
@@ -88,12 +95,27 @@ class MemoryClipboard : public ClipboardPort
 {
   public:
     bool HasPicture() const override { return !picture_.isNull(); }
-    void Clear() override { picture_ = QImage(); }
-    void PutPicture(const QImage& picture) override { picture_ = picture; }
+    void Clear() override
+    {
+        picture_ = QImage();
+        vector_.clear();
+    }
+    void PutPicture(const QImage& picture) override
+    {
+        picture_ = picture;
+        vector_.clear();
+    }
+    void PutPictureWithVector(const QImage& picture, const QByteArray& svg) override
+    {
+        picture_ = picture;
+        vector_ = svg;
+    }
     QImage Picture() const override { return picture_; }
+    QByteArray Vector() const { return vector_; }
 
   private:
     QImage picture_;
+    QByteArray vector_;
 };
 
 } // namespace lanqing
