@@ -53,7 +53,12 @@ class ScriptReplayer : public Replayer
         return ReplayEntry(entry, runner_, error);
     }
     Workspace& ws() override { return runner_.editor().ws(); }
-    void KeepNoHistory() override { runner_.editor().KeepNoHistory(); }
+    void KeepNoHistory() override
+    {
+        runner_.editor().KeepNoHistory();
+        runner_.editor().SetRecording(false);
+    }
+    const UndoHistory* History() const override { return &runner_.editor().History(); }
 
   private:
     BatchRunner runner_;

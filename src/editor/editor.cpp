@@ -65,7 +65,7 @@ void Editor::Note(const QString& line)
 
 void Editor::RestartRecord(bool always)
 {
-    if (!recording_)
+    if (!recording_ || !restarts_)
         return;
     if (!always && !record_.Overflowed() && record_.Growth() <= record_.RestartBytes())
         return;
@@ -101,8 +101,14 @@ void Editor::CommitStep(bool nudge, bool always)
     origin.endEntry = record_.Count();
     origin.nudge = nudge;
     origin.actionAt = actions_;
+    if (history_.KeepsSteps())
+        origin.script = ScriptSinceStart();
     history_.Commit(ws_, origin);
     stepStart_ = record_.Here();
+    if (history_.KeepsSteps() && !(capturedAt_ == stepStart_)) {
+        CaptureStart(ws_, &nextStart_);
+        capturedAt_ = stepStart_;
+    }
 }
 
 void Editor::CommitAsOpened()

@@ -8,6 +8,7 @@
 namespace lanqing {
 
 struct Workspace;
+class UndoHistory;
 
 // A fresh drawing core that takes record entries one by one, as the batch
 // mode runs their lines, and records nothing itself. The script language
@@ -23,6 +24,8 @@ class Replayer
     // The entries to come hold no Undo or Redo: the replay need keep no
     // history steps.
     virtual void KeepNoHistory() {}
+    // The replay's history: its steps are what a change of a step replays.
+    virtual const UndoHistory* History() const { return nullptr; }
 };
 
 // Makes fresh replayers whose canvas is `scale` times finer than the

@@ -129,7 +129,8 @@ bool UndoesAnything(const std::vector<ActionRecord::Entry>& entries)
 {
     return std::any_of(entries.begin(), entries.end(), [](const ActionRecord::Entry& e) {
         return e.kind == ActionRecord::Entry::Kind::Line &&
-               (e.text.trimmed() == u"undo" || e.text.trimmed() == u"redo");
+               (e.text.trimmed() == u"undo" || e.text.trimmed() == u"redo" ||
+                e.text.startsWith(u"edit-step") || e.text.startsWith(u"delete-step"));
     });
 }
 
