@@ -58,6 +58,7 @@ class ScriptReplayer : public Replayer
         runner_.editor().KeepNoHistory();
         runner_.editor().SetRecording(false);
     }
+    void CommitNow() override { runner_.editor().CommitNow(); }
     const UndoHistory* History() const override { return &runner_.editor().History(); }
 
   private:

@@ -78,6 +78,10 @@ class Editor : public QObject
     // replayed ones were, but never restarts its record from a snapshot.
     void SetRecordRestarts(bool on) { restarts_ = on; }
 
+    // What the canvas shows becomes a step now, as a press on it would make
+    // it (the text of an open text window), unless a drag is going on.
+    void CommitNow();
+
     // The steps of the history, as the step list shows them (History().Steps()).
     // Why step `index` cannot be changed or removed; empty when it can.
     QString StepLock(std::size_t index) const;
@@ -223,6 +227,7 @@ class Editor : public QObject
     bool OpenDrawingFile(const QString& path, QString* error);
     // What CommitStep hands the history: the step's entries since its start.
     std::shared_ptr<const StepScript> ScriptSinceStart() const;
+    void MarkScriptStart(bool follows);
     // Change or removal (no `change`) of step `index`, as one step.
     bool ReplaceStep(std::size_t index, const StepChange* change, QString* error);
     // The replay of steps [from, Position()) with `index` changed or removed.
@@ -240,8 +245,11 @@ class Editor : public QObject
     qint64 actions_ = 0;           // actions noted, recorded or not
     bool recording_ = true;
     bool restarts_ = true;
-    StepScript nextStart_; // the start state of the next step's entries
-    ActionRecord::Mark capturedAt_{-1, -1};
+    // Where the next step's lines start (after the last step made, Undo or
+    // Redo), the state there, and whether they follow a step made.
+    ActionRecord::Mark scriptStart_;
+    StepScript nextStart_;
+    bool scriptFollows_ = false;
     QImage lastCopy_;          // what this editor last put on the clipboard
     int actionsToNextTry_ = 0; // actions before the next snapshot may be tried
     UserQuestions* questions_ = nullptr;

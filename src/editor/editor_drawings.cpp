@@ -74,6 +74,9 @@ void Editor::TakeDrawing(Editor& from)
     history_ = std::exchange(from.history_, UndoHistory());
     history_.SetBudget(budget);
     stepStart_ = std::exchange(from.stepStart_, ActionRecord::Mark());
+    scriptStart_ = std::exchange(from.scriptStart_, ActionRecord::Mark());
+    scriptFollows_ = from.scriptFollows_;
+    nextStart_ = std::exchange(from.nextStart_, StepScript());
     actions_ = std::exchange(from.actions_, 0);
     // A later paste carries its picture: the record's own clipboard is the
     // drawing's, not this editor's.

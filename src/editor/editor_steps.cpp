@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "history/record_snapshot.h"
+#include "selection/selection.h"
 #include "workspace/backup.h"
 
 #include <algorithm>
@@ -83,8 +84,7 @@ std::vector<Entry> PenLines(const StepScript& s)
 std::shared_ptr<const StepScript> Editor::ScriptSinceStart() const
 {
     auto script = std::make_shared<StepScript>(nextStart_);
-    const std::optional<std::vector<Entry>> entries = record_.Range(stepStart_, record_.Here());
-    const std::deque<HistoryStep>& steps = history_.Steps();
+    const std::optional<std::vector<Entry>> entries = record_.Range(scriptStart_, record_.Here());
     const std::size_t at = history_.Position();
     if (!recording_ || !entries) {
         script->replayable = false;
@@ -99,8 +99,7 @@ std::shared_ptr<const StepScript> Editor::ScriptSinceStart() const
         else if (Says(script->entries, "new"))
             script->locked = QStringLiteral("新建图像不能修改，可用“取消”撤销。");
     }
-    script->follows = at > 0 && steps[at - 1].generation == stepStart_.generation &&
-                      steps[at - 1].endEntry == stepStart_.count;
+    script->follows = at > 0 && scriptFollows_;
     return script;
 }
 
@@ -129,6 +128,14 @@ QString Editor::StepLock(std::size_t index) const
         if (!IsChange(steps[k]) && (!steps[k].script || !steps[k].script->replayable))
             return QStringLiteral("第 %1 步无法重放，这一步也就不能修改。").arg(k + 1);
     return {};
+}
+
+void Editor::CommitNow()
+{
+    if (ws_.state.IsDrawing || ws_.state.BlockDragging)
+        return;
+    CommitStep(false, true);
+    Flush();
 }
 
 bool Editor::ChangeStep(std::size_t index, const StepChange& change, QString* error)
@@ -188,7 +195,9 @@ bool Editor::ReplayChanged(std::size_t q, std::size_t index, const StepChange* c
         feed.insert(feed.end(), script->entries.begin(), script->entries.end());
         const std::size_t before = h->Position();
         QString why;
-        if (!ReplayEntries(feed, *r, &why)) {
+        const bool ran = ReplayEntries(feed, *r, &why);
+        r->CommitNow();
+        if (!ran) {
             *error = QStringLiteral("step %1 cannot be replayed: %2").arg(k + 1).arg(why);
             return false;
         }
@@ -220,11 +229,18 @@ bool Editor::ReplaceStep(std::size_t index, const StepChange* change, QString* e
     };
     if (ws_.state.IsDrawing || ws_.state.BlockDragging || ws_.text.Window == TextWindowState::Shown)
         return fail(QStringLiteral("请先画完正在画的图，或写完正在写的文字。"));
-    if (ws_.selection.FrameVisible)
-        CancelSelection();
-    if (!QuietForSnapshot(ws_) || !history_.KeepsSteps())
+    if (!history_.KeepsSteps())
+        return fail(QStringLiteral("这里不能修改图的步骤。"));
+    // The selection ends as a press beside it would end it: its block
+    // would otherwise act on pixels the replay replaced.
+    CommitStep(false, true);
+    if (!QuietForSnapshot(ws_)) {
+        EndSelectionByCanvasPress(ws_);
+        ws_.Uncommitted = QRect();
+        TakeBackup(ws_);
+    }
+    if (!QuietForSnapshot(ws_))
         return fail(QStringLiteral("请先结束选区。"));
-    CommitStep();
     const QString lock = StepLock(index);
     if (!lock.isEmpty())
         return fail(lock);
@@ -265,6 +281,7 @@ bool Editor::ReplaceStep(std::size_t index, const StepChange* change, QString* e
     origin.script = script;
     history_.Replace(ws_, origin, q, std::move(made));
     stepStart_ = record_.Here();
+    MarkScriptStart(true);
     Flush();
     return true;
 }

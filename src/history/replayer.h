@@ -24,6 +24,9 @@ class Replayer
     // The entries to come hold no Undo or Redo: the replay need keep no
     // history steps.
     virtual void KeepNoHistory() {}
+    // What the canvas shows now becomes a step, as a press would make it
+    // (an open text window's text): a step's lines end where it was made.
+    virtual void CommitNow() {}
     // The replay's history: its steps are what a change of a step replays.
     virtual const UndoHistory* History() const { return nullptr; }
 };

@@ -39,7 +39,8 @@ QString Pair(const QPointF& p)
     return QStringLiteral("(%1, %2)").arg(N(p.x()), N(p.y()));
 }
 
-// Reads the lines one by one; the pen is taken as it was at the first press.
+// Reads the lines one by one: the pen as the last lines set it, the action
+// of the last press.
 class StepReader
 {
   public:
@@ -61,10 +62,8 @@ class StepReader
             f.release = PointOf(w) - blockFrom_;
         else if (c == u"key")
             Key(w.value(1));
-        else if (!pressed_)
-            Pen(c, w, line);
         else
-            Other(c, w, line);
+            Pen(c, w, line);
     }
 
     StepFacts f;
@@ -72,7 +71,6 @@ class StepReader
   private:
     void Press(const QPointF& p)
     {
-        pressed_ = true;
         f.press = f.release = p;
         f.action = f.tool == kTextTool   ? Action::Text
                    : f.tool == kFillTool ? Action::Click
@@ -136,7 +134,7 @@ class StepReader
     }
 
     QPointF blockFrom_;
-    bool pressed_ = false, ctrl_ = false;
+    bool ctrl_ = false;
 };
 
 QString Quoted(const QString& text)
