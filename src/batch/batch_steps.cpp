@@ -71,9 +71,9 @@ std::optional<bool> BatchRunner::RunStepCommand(const QStringList& words, const 
             return fail(why);
         return true;
     }
-    StepChange change;
-    if (!ParseStepChange(rest.mid(words[1].size()).trimmed(), &change, &why) ||
-        !editor_.ChangeStep(std::size_t(n - 1), change, &why))
+    std::vector<StepChange> changes;
+    if (!ParseStepChanges(rest.mid(words[1].size()).trimmed(), &changes, &why) ||
+        !editor_.ChangeStep(std::size_t(n - 1), changes, &why))
         return fail(QStringLiteral("step %1: %2").arg(n).arg(why));
     return true;
 }

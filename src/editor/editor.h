@@ -89,6 +89,9 @@ class Editor : public QObject
     // that later steps follow; the change is one step, which Undo takes
     // back. False with the reason when the change does not fit the step.
     bool ChangeStep(std::size_t index, const StepChange& change, QString* error = nullptr);
+    // Several changes of one step, as one step.
+    bool ChangeStep(std::size_t index, const std::vector<StepChange>& changes,
+                    QString* error = nullptr);
     // Step `index` removed and the rest replayed, as one step.
     bool RemoveStep(std::size_t index, QString* error = nullptr);
     // The last step done that changed the canvas pixel (x, y); -1 for none.
@@ -229,9 +232,9 @@ class Editor : public QObject
     std::shared_ptr<const StepScript> ScriptSinceStart() const;
     void MarkScriptStart(bool follows);
     // Change or removal (no `change`) of step `index`, as one step.
-    bool ReplaceStep(std::size_t index, const StepChange* change, QString* error);
+    bool ReplaceStep(std::size_t index, const std::vector<StepChange>* changes, QString* error);
     // The replay of steps [from, Position()) with `index` changed or removed.
-    bool ReplayChanged(std::size_t from, std::size_t index, const StepChange* change,
+    bool ReplayChanged(std::size_t from, std::size_t index, const std::vector<StepChange>* changes,
                        std::vector<HistoryStep>* made, QImage* canvas, QString* error) const;
     // The drawing file written and the caption naming it (no flush).
     bool WriteDrawing(const QString& path, QString* error);

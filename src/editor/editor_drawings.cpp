@@ -61,7 +61,7 @@ void Editor::TakeDrawing(Editor& from)
 {
     Workspace taken = std::exchange(from.ws_, Workspace());
     // The aids shown and the clipboard watch are the window's, not the drawing's.
-    for (Command c : {Command::Guides, Command::Hatch, Command::ForeColor})
+    for (Command c : {Command::Guides, Command::Hatch, Command::ForeColor, Command::StepList})
         taken.commands.SetChecked(c, ws_.commands.Checked(c));
     taken.commands.OnClipboardWatch(ws_.commands.Enabled(Command::Paste));
     taken.guideX = ws_.guideX;

@@ -140,7 +140,15 @@ void Editor::CommitNow()
 
 bool Editor::ChangeStep(std::size_t index, const StepChange& change, QString* error)
 {
-    return ReplaceStep(index, &change, error);
+    const std::vector<StepChange> changes = {change};
+    return ReplaceStep(index, &changes, error);
+}
+
+bool Editor::ChangeStep(std::size_t index, const std::vector<StepChange>& changes, QString* error)
+{
+    if (changes.empty())
+        return true;
+    return ReplaceStep(index, &changes, error);
 }
 
 bool Editor::RemoveStep(std::size_t index, QString* error)
@@ -148,7 +156,7 @@ bool Editor::RemoveStep(std::size_t index, QString* error)
     return ReplaceStep(index, nullptr, error);
 }
 
-bool Editor::ReplayChanged(std::size_t q, std::size_t index, const StepChange* change,
+bool Editor::ReplayChanged(std::size_t q, std::size_t index, const std::vector<StepChange>* change,
                            std::vector<HistoryStep>* made, QImage* canvas, QString* error) const
 {
     const std::deque<HistoryStep>& steps = history_.Steps();
@@ -185,8 +193,9 @@ bool Editor::ReplayChanged(std::size_t q, std::size_t index, const StepChange* c
         std::shared_ptr<const StepScript> script = s.script;
         if (k == index) {
             auto changed = std::make_shared<StepScript>(*s.script);
-            if (!ApplyStepChange(*change, *s.script, &changed->entries, error))
-                return false;
+            for (const StepChange& c : *change)
+                if (!ApplyStepChange(c, *s.script, &changed->entries, error))
+                    return false;
             script = changed;
         }
         std::vector<Entry> feed;
@@ -219,7 +228,7 @@ bool Editor::ReplayChanged(std::size_t q, std::size_t index, const StepChange* c
     return true;
 }
 
-bool Editor::ReplaceStep(std::size_t index, const StepChange* change, QString* error)
+bool Editor::ReplaceStep(std::size_t index, const std::vector<StepChange>* change, QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -268,7 +277,7 @@ bool Editor::ReplaceStep(std::size_t index, const StepChange* change, QString* e
                     region.width(), ws_.canvas.ScanLine(y) + region.left());
     ws_.canvas.AddDamage(region);
     const QString number = QString::number(index + 1);
-    Note(change ? QStringLiteral("edit-step %1 %2").arg(number, StepChangeLine(*change))
+    Note(change ? QStringLiteral("edit-step %1 %2").arg(number, StepChangesLine(*change))
                 : QStringLiteral("delete-step %1").arg(number));
     auto script = std::make_shared<StepScript>(*ScriptSinceStart());
     script->kind = change ? StepScript::Kind::Changed : StepScript::Kind::Removed;

@@ -179,6 +179,36 @@ bool ParseStepChange(const QString& line, StepChange* c, QString* error)
     return false;
 }
 
+bool ParseStepChanges(const QString& line, std::vector<StepChange>* changes, QString* error)
+{
+    QString rest = line.trimmed();
+    while (!rest.isEmpty()) {
+        QString part = rest;
+        const qsizetype semi = rest.indexOf(QStringLiteral(" ; "));
+        if (rest.startsWith(QStringLiteral("text-entry ")) || semi < 0) {
+            rest.clear();
+        } else {
+            part = rest.left(semi);
+            rest = rest.mid(semi + 3).trimmed();
+        }
+        StepChange c;
+        if (!ParseStepChange(part, &c, error))
+            return false;
+        changes->push_back(c);
+    }
+    if (changes->empty())
+        *error = QStringLiteral("no change given");
+    return !changes->empty();
+}
+
+QString StepChangesLine(const std::vector<StepChange>& changes)
+{
+    QStringList parts;
+    for (const StepChange& c : changes)
+        parts << StepChangeLine(c);
+    return parts.join(QStringLiteral(" ; "));
+}
+
 QString StepChangeLine(const StepChange& c)
 {
     auto n = [](double v) { return ActionRecord::Number(float(v)); };

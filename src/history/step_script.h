@@ -115,8 +115,12 @@ struct StepChange
 };
 // False with the reason when the words are no change.
 bool ParseStepChange(const QString& line, StepChange* change, QString* error);
+// Several changes at once, separated by " ; " (a text-entry last, as its
+// text runs to the end of the line).
+bool ParseStepChanges(const QString& line, std::vector<StepChange>* changes, QString* error);
 // The change as `edit-step N` takes it back.
 QString StepChangeLine(const StepChange& change);
+QString StepChangesLine(const std::vector<StepChange>& changes);
 // The entries with the change made; false with the reason when the change
 // does not fit the step (counts for a rectangle).
 bool ApplyStepChange(const StepChange& change, const StepScript& script,
