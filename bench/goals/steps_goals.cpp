@@ -60,7 +60,7 @@ void ChangeMiddleStep(benchmark::State& st)
     for (auto _ : st) {
         QString error;
         if (!e.ChangeStep(middle, change, &error) || !e.Undo())
-            st.SkipWithError(error.toStdString());
+            st.SkipWithError("the change of the middle step failed");
     }
 }
 
