@@ -122,7 +122,8 @@ QString UsageText()
         "  picture FILE|DATA     clipboard FILE|DATA save-script FILE\n"
         "  save-scaled K FILE    (PNG drawn K times finer, K 1-8)\n"
         "  history-start changed|unchanged\n"
-        "  save-drawing FILE     (the drawing file, .lqs; open plays one back)\n");
+        "  save-drawing FILE     (the drawing file, .lqs; open plays one back)\n"
+        "  list-steps FILE       delete-step N  edit-step N CHANGE [; CHANGE...]\n");
 }
 
 QString VersionText()

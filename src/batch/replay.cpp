@@ -59,6 +59,7 @@ class ScriptReplayer : public Replayer
         runner_.editor().SetRecording(false);
     }
     void CommitNow() override { runner_.editor().CommitNow(); }
+    void RecordNothing() override { runner_.editor().SetRecording(false); }
     const UndoHistory* History() const override { return &runner_.editor().History(); }
 
   private:

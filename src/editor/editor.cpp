@@ -103,7 +103,7 @@ void Editor::CommitStep(bool nudge, bool always)
     origin.endEntry = record_.Count();
     origin.nudge = nudge;
     origin.actionAt = actions_;
-    if (history_.KeepsSteps())
+    if (history_.KeepsSteps() && recording_)
         origin.script = ScriptSinceStart();
     const bool made = history_.Commit(ws_, origin);
     stepStart_ = record_.Here();
@@ -116,7 +116,7 @@ void Editor::MarkScriptStart(bool follows)
 {
     scriptStart_ = record_.Here();
     scriptFollows_ = follows;
-    if (history_.KeepsSteps())
+    if (history_.KeepsSteps() && recording_)
         CaptureStart(ws_, &nextStart_);
 }
 

@@ -165,6 +165,7 @@ bool Editor::ReplayChanged(std::size_t q, std::size_t index, const std::vector<S
     const QImage start = CanvasBefore(ws_.canvas.Image(), steps, q, end, scale);
     const std::unique_ptr<Replayer> r = replayers_->Make(scale);
     const UndoHistory* h = r->History();
+    r->RecordNothing();
     const StepScript& first = *steps[q].script;
     std::vector<Entry> lines = first.startBefore;
     lines.push_back(

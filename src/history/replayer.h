@@ -27,6 +27,9 @@ class Replayer
     // What the canvas shows now becomes a step, as a press would make it
     // (an open text window's text): a step's lines end where it was made.
     virtual void CommitNow() {}
+    // The replay keeps no record and no step lines of its own (the lines it
+    // is given are those of steps already known).
+    virtual void RecordNothing() {}
     // The replay's history: its steps are what a change of a step replays.
     virtual const UndoHistory* History() const { return nullptr; }
 };
