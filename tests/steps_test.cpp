@@ -145,7 +145,7 @@ TEST(Steps, ASameChangeOfAnyStepOfRandomSessionsLeavesThePicture)
         if (e.ws().state.IsDrawing)
             e.Release(MouseButton::Left, 5, 5);
         if (e.ws().state.BlockDragging)
-            continue; // a known gap: see the step list's notes in the README
+            continue; // a paste held under a drag the session broke off: not replayed alike yet
         if (e.ws().text.Window == TextWindowState::Shown)
             e.TextOk();
         const QImage before = e.CanvasImage().copy();
