@@ -2,6 +2,7 @@
 #include "batch/replay.h"
 #include "editor/editor.h"
 #include "figures/figure.h"
+#include "history/scaled_export.h"
 #include "interaction/tool_catalog.h"
 #include "random_session.h"
 #include "test_support.h"
@@ -251,4 +252,26 @@ TEST(Steps, TheStepAtAPixelIsTheLastThatChangedIt)
     EXPECT_EQ(e.StepAt(60, 60), 1);    // the line inside it
     EXPECT_EQ(e.StepAt(50, 50), -1);   // inside, untouched
     EXPECT_EQ(e.StepAt(330, 100), -1); // the circle Undo took back
+}
+
+// A finer export draws the changed steps finer too, as it draws the
+// drawing made that way directly.
+TEST(Steps, AFinerExportOfChangedStepsIsTheDirectDrawingsExport)
+{
+    auto exported = [](BatchRunner& runner) {
+        ScaledPicture out;
+        QString error;
+        EXPECT_TRUE(RenderScaled(runner.editor().Record(), runner.editor().CanvasImage(), 2,
+                                 &ScriptReplayers(), &out, &error))
+            << error.toStdString();
+        EXPECT_TRUE(out.notes.isEmpty()) << out.notes.join(u' ').toStdString();
+        return out.picture;
+    };
+    BatchRunner changed, direct;
+    ASSERT_EQ(RunSteps(changed, kDrawing + "edit-step 2 picker 9\ndelete-step 1\n"), QString());
+    ASSERT_EQ(RunSteps(direct, QStringLiteral("tool 38\npicker 9\ndrag 300 40 340 200\n"
+                                              "tool 7\ndrag 400 60 500 160\n"
+                                              "fill-style 5\ntool 24\ndrag 450 110 450 110\n")),
+              QString());
+    EXPECT_TRUE(exported(changed) == exported(direct));
 }

@@ -45,8 +45,12 @@ class ScriptReplayer : public Replayer
   public:
     explicit ScriptReplayer(int scale) : runner_(true)
     {
-        if (scale > 1)
+        if (scale > 1) {
             runner_.editor().ws().canvas.SetScale(scale);
+            // The finer canvas is where the drawing starts, not a step of
+            // it: the steps are numbered as the drawing's own.
+            runner_.editor().StartHistory(false);
+        }
     }
     bool Replay(const ActionRecord::Entry& entry, QString* error) override
     {
