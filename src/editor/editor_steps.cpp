@@ -176,10 +176,19 @@ bool Editor::ReplayChanged(std::size_t q, std::size_t index, const std::vector<S
          {}});
     if (!h || !ReplayEntries(lines, *r, error))
         return false;
-    for (int y = 0; y < start.height(); ++y)
-        std::copy_n(reinterpret_cast<const QRgb*>(start.constScanLine(y)), start.width(),
-                    r->ws().canvas.ScanLine(y));
-    r->ws().canvas.AddDamage(start.rect());
+    // The canvas and its backup both take the picture, so that the history
+    // starting next finds nothing changed and copies nothing.
+    Workspace& rws = r->ws();
+    const bool settled = rws.Img_Copy.size() == start.size() && rws.Uncommitted.isEmpty() &&
+                         rws.BackupStale.isEmpty() && rws.BackupPatch.isNull();
+    for (int y = 0; y < start.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(start.constScanLine(y));
+        std::copy_n(row, start.width(), rws.canvas.ScanLine(y));
+        if (settled)
+            std::copy_n(row, start.width(), reinterpret_cast<QRgb*>(rws.Img_Copy.scanLine(y)));
+    }
+    if (!settled)
+        rws.canvas.AddDamage(start.rect());
     lines = {{Entry::Kind::Line, 0, 0, QStringLiteral("history-start changed"), {}}};
     lines.insert(lines.end(), first.startAfter.begin(), first.startAfter.end());
     if (!ReplayEntries(lines, *r, error))
