@@ -34,18 +34,6 @@ QImage Drawn(const QString& script)
     return runner.editor().CanvasImage().copy();
 }
 
-// The colours alike (a canvas pixel's fourth byte means nothing).
-bool SameColours(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) ^ b.pixel(x, y)) & 0xFFFFFFu)
-                return false;
-    return true;
-}
-
 QString Row(const Editor& e, std::size_t i)
 {
     return StepRowText(*e.History().Steps()[i].script);
@@ -163,13 +151,13 @@ TEST(Steps, ASameChangeOfAnyStepOfRandomSessionsLeavesThePicture)
             same.release = f.release;
             QString error;
             ASSERT_TRUE(e.ChangeStep(i, same, &error)) << seed << ": " << error.toStdString();
-            ASSERT_TRUE(SameColours(e.CanvasImage(), before))
+            ASSERT_TRUE(e.CanvasImage() == before)
                 << "seed " << seed << " step " << i + 1;
             ++changed;
             break;
         }
         if (e.Record().Usable()) {
-            EXPECT_TRUE(SameColours(Drawn(e.Record().ScriptText()), e.CanvasImage())) << seed;
+            EXPECT_TRUE(Drawn(e.Record().ScriptText()) == e.CanvasImage()) << seed;
         }
     }
     EXPECT_GT(changed, 6);
