@@ -151,8 +151,7 @@ TEST(Steps, ASameChangeOfAnyStepOfRandomSessionsLeavesThePicture)
             same.release = f.release;
             QString error;
             ASSERT_TRUE(e.ChangeStep(i, same, &error)) << seed << ": " << error.toStdString();
-            ASSERT_TRUE(e.CanvasImage() == before)
-                << "seed " << seed << " step " << i + 1;
+            ASSERT_TRUE(e.CanvasImage() == before) << "seed " << seed << " step " << i + 1;
             ++changed;
             break;
         }
