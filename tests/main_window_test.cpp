@@ -29,9 +29,9 @@ constexpr BarItem kBar[] = {
     {"平翻", "Menu_Rot_Sp", false},        {"竖翻", "Menu_Rot_Sz", false},
     {"顺转", "Menu_Rot_S", false},         {"逆转", "Menu_Rot_Z", false},
     {"辅助", "Menu_Tools_Line", true},     {"底纹", "Menu_Tools_BGLine", true},
-    {"颜色", "Menu_Tools_Forcolor", true}, {"常用", "Menu_View_cy", true},
-    {"电磁", "Menu_View_xz", true},        {"立几", "Menu_View_fh", true},
-    {"综合", "Menu_View_hs", true},
+    {"颜色", "Menu_Tools_Forcolor", true}, {"步骤", "Menu_Tools_Steps", true},
+    {"常用", "Menu_View_cy", true},        {"电磁", "Menu_View_xz", true},
+    {"立几", "Menu_View_fh", true},        {"综合", "Menu_View_hs", true},
 };
 
 struct MainWindow : WindowTest
@@ -73,7 +73,7 @@ TEST_F(MainWindow, StartsWithOnlyTheAlwaysUsableCommandsAndThePaletteOfCommonFig
     for (std::size_t i = 0; i < std::size(kBar); ++i) {
         EXPECT_EQ(buttons[i]->text(), QString::fromUtf8(kBar[i].caption));
         EXPECT_EQ(buttons[i]->isEnabled(), kBar[i].enabledAtStart) << kBar[i].caption;
-        EXPECT_EQ(buttons[i]->isChecked(), i == 15) << kBar[i].caption;
+        EXPECT_EQ(buttons[i]->isChecked(), i == 16) << kBar[i].caption;
     }
     ExpectBarAgreesWithMenus("start");
     for (const char* item : {"Menu_Edit_Cut", "Menu_Rot_Nss", "Menu_Rot_Nlj"})

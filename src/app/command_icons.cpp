@@ -65,6 +65,7 @@ constexpr CommandPicture kPictures[] = {
     {Command::ActualSize, PaintActualSize, "zoom-original"},
     {Command::FitWindow, PaintFitWindow, "zoom-fit-best"},
     {Command::PixelGrid, PaintPixelGrid, nullptr},
+    {Command::StepList, PaintStepList, nullptr},
 };
 static_assert(std::size(kPictures) == kCommandCount);
 

@@ -123,7 +123,8 @@ QString UsageText()
         "  save-scaled K FILE [transparent]  (PNG drawn K times finer, K 1-8)\n"
         "  save-vector FILE [transparent]    (SVG or PDF, as the suffix says)\n"
         "  history-start changed|unchanged\n"
-        "  save-drawing FILE     (the drawing file, .lqs; open plays one back)\n");
+        "  save-drawing FILE     (the drawing file, .lqs; open plays one back)\n"
+        "  list-steps FILE       delete-step N  edit-step N CHANGE [; CHANGE...]\n");
 }
 
 QString VersionText()

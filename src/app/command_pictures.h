@@ -44,5 +44,6 @@ void PaintZoomOut(QPainter& p);
 void PaintActualSize(QPainter& p);
 void PaintFitWindow(QPainter& p);
 void PaintPixelGrid(QPainter& p);
+void PaintStepList(QPainter& p);
 
 } // namespace lanqing

@@ -73,6 +73,7 @@ constexpr CommandEntry kCommands[] = {
     {Command::ActualSize, "Menu_Zoom_Actual", "实际大小", "Ctrl+0", false},
     {Command::FitWindow, "Menu_Zoom_Fit", "适合窗口", nullptr, false},
     {Command::PixelGrid, "Menu_Zoom_Grid", "像素网格", nullptr, true},
+    {Command::StepList, "Menu_Tools_Steps", "步骤", nullptr, true},
 };
 // clang-format on
 
@@ -102,8 +103,8 @@ const MenuEntry kMenus[] = {
       Command::Cw1, Command::Ccw1}},
     {"Menu_Tools",
      "设置(&S)",
-     {Command::Guides, Command::Hatch, kSep, Command::Font, Command::ForeColor, Command::CanvasSize,
-      kSep, Command::DesktopShortcut}},
+     {Command::Guides, Command::Hatch, Command::StepList, kSep, Command::Font, Command::ForeColor,
+      Command::CanvasSize, kSep, Command::DesktopShortcut}},
     {"Menu_View",
      "作图(&V)",
      {Command::Palette0, kSep, Command::Palette1, Command::Palette2, Command::Palette3}},
@@ -145,6 +146,7 @@ constexpr BarEntry kBar[] = {
     {"辅助", Command::Guides, "显示或隐藏跟随鼠标的辅助线"},
     {"底纹", Command::Hatch, "显示或隐藏背景底纹（不保存在图中）"},
     {"颜色", Command::ForeColor, "打开或关闭前景色面板"},
+    {"步骤", Command::StepList, "显示或隐藏步骤列表：选一步可修改或删除"},
     {nullptr, kSep, nullptr},
     {"常用", Command::Palette0, "常用图形"},
     {"电磁", Command::Palette1, "电场磁场"},

@@ -62,6 +62,7 @@ ImageDraw::ImageDraw(UserQuestions* questions, ClipboardPort* clipboard)
     commands_->BuildMenus(menuBar());
     menuBar()->setContextMenuPolicy(Qt::PreventContextMenu);
     BuildPopupMenu();
+    BuildStepPanel();
 
     connect(work_->Palette(), &PaletteBar::toolChosen, this, &ImageDraw::SyncAfterToolChoice);
     connect(work_->Frame()->Canvas(), &CanvasWidget::pressed, this, [this] {
@@ -195,6 +196,9 @@ void ImageDraw::Run(Command c)
         break;
     case Command::PixelGrid:
         editor_.TogglePixelGrid();
+        break;
+    case Command::StepList:
+        ShowStepList(!editor_.ws().commands.Checked(Command::StepList));
         break;
     default:
         break;

@@ -19,6 +19,7 @@ namespace lanqing {
 
 class CommandSet;
 class RecoveryJournal;
+class StepPanel;
 class WorkPanel;
 
 // The main window: command bar and menus, the figure palette, the canvas
@@ -37,6 +38,7 @@ class ImageDraw : public QMainWindow
     Editor& editor() { return editor_; }
     CommandSet& Commands() const { return *commands_; }
     WorkPanel& Work() const { return *work_; }
+    StepPanel* Steps() const { return steps_; }
     PickerWindow* Picker() const { return picker_; }
     TextWindow* TextTool() const { return textWindow_; }
     ColourPaletteWindow* ColourPalette() const { return colourPalette_; }
@@ -71,6 +73,9 @@ class ImageDraw : public QMainWindow
     void ToggleColourPalette();
     void CloseSatellites();
     void ApplyMinimumSize();
+    // The "步骤" dock, shown as the settings remember it.
+    void BuildStepPanel();
+    void ShowStepList(bool shown);
 
     WindowQuestions ownQuestions_;
     UserQuestions* questions_ = nullptr;
@@ -78,6 +83,7 @@ class ImageDraw : public QMainWindow
     Editor editor_;
     CommandSet* commands_ = nullptr;
     WorkPanel* work_ = nullptr;
+    StepPanel* steps_ = nullptr;
     QMenu* pm_ = nullptr;
     QMenu* canvasMenu_ = nullptr;
     QTimer* tm_ = nullptr;

@@ -85,4 +85,17 @@ void PaintPixelGrid(QPainter& p)
     }
 }
 
+// A list of three rows, the middle one marked.
+void PaintStepList(QPainter& p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x99, 0xC4, 0xEE));
+    p.drawRect(QRectF(1, 6, 14, 4));
+    p.setBrush(kInk);
+    for (qreal y : {2.0, 7.0, 12.0}) {
+        p.drawRect(QRectF(2, y, 2, 2));
+        p.drawRect(QRectF(5, y, 9, 2));
+    }
+}
+
 } // namespace lanqing

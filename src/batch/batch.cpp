@@ -68,7 +68,9 @@ std::optional<SaveTarget> ScriptedQuestions::AskSaveTarget()
 
 BatchRunner::BatchRunner(bool replay) : editor_(&questions_)
 {
-    editor_.SetRecording(!replay);
+    // A replay records what its steps are made of, for a change of a step
+    // it replays, but never restarts from a snapshot of its own.
+    editor_.SetRecordRestarts(!replay);
     editor_.SetReplayers(&ScriptReplayers());
     editor_.SetDrawingPlayer(&ScriptDrawings());
 }
@@ -148,6 +150,8 @@ bool BatchRunner::Run(const QStringList& words, const QString& rest, QString* er
     if (const std::optional<bool> done = RunEditCommand(words, rest, error))
         return *done;
     if (const std::optional<bool> done = RunRecordCommand(words, rest, error))
+        return *done;
+    if (const std::optional<bool> done = RunStepCommand(words, rest, error))
         return *done;
     const QString& command = words.first();
     auto fail = [&](const QString& why) {

@@ -47,10 +47,11 @@ class ScriptedQuestions : public UserQuestions
 class BatchRunner
 {
   public:
-    // A replay keeps no record of its own and leaves the undo file alone.
+    // A replay never restarts its record from a snapshot of its own.
     explicit BatchRunner(bool replay = false);
 
     Editor& editor() { return editor_; }
+    const Editor& editor() const { return editor_; }
     ScriptedQuestions& questions() { return questions_; }
     // A drawing file may be anyone's: while it plays, commands that read or
     // write other files by name are refused (pictures travel inline).
@@ -73,6 +74,10 @@ class BatchRunner
     // text, scaled saves and the script of the run.
     std::optional<bool> RunRecordCommand(const QStringList& words, const QString& rest,
                                          QString* error);
+
+    // The step list: list-steps, delete-step, edit-step.
+    std::optional<bool> RunStepCommand(const QStringList& words, const QString& rest,
+                                       QString* error);
 
     ScriptedQuestions questions_;
     Editor editor_;

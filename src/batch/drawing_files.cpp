@@ -89,8 +89,9 @@ DrawingPlayer& ScriptDrawings()
 bool NamesFile(const QString& command, const QString& rest)
 {
     static const QStringList kFileCommands = {
-        QStringLiteral("save"), QStringLiteral("open"), QStringLiteral("save-script"),
-        QStringLiteral("save-scaled"), QStringLiteral("save-drawing")};
+        QStringLiteral("save"),         QStringLiteral("open"),
+        QStringLiteral("save-script"),  QStringLiteral("save-scaled"),
+        QStringLiteral("save-drawing"), QStringLiteral("list-steps")};
     if (kFileCommands.contains(command))
         return true;
     if (command == u"save-as" || command == u"open-as")

@@ -48,8 +48,12 @@ class ScriptReplayer : public Replayer
   public:
     explicit ScriptReplayer(int scale) : runner_(true)
     {
-        if (scale > 1)
+        if (scale > 1) {
             runner_.editor().ws().canvas.SetScale(scale);
+            // The finer canvas is where the drawing starts, not a step of
+            // it: the steps are numbered as the drawing's own.
+            runner_.editor().StartHistory(false);
+        }
         // The editor takes the canvas's written area at each of its flushes
         // and tells it to the screen: here it is gathered instead.
         QObject::connect(&runner_.editor(), &Editor::canvasChanged,
@@ -60,7 +64,14 @@ class ScriptReplayer : public Replayer
         return ReplayEntry(entry, runner_, error);
     }
     Workspace& ws() override { return runner_.editor().ws(); }
-    void KeepNoHistory() override { runner_.editor().KeepNoHistory(); }
+    void KeepNoHistory() override
+    {
+        runner_.editor().KeepNoHistory();
+        runner_.editor().SetRecording(false);
+    }
+    void CommitNow() override { runner_.editor().CommitNow(); }
+    void RecordNothing() override { runner_.editor().SetRecording(false); }
+    const UndoHistory* History() const override { return &runner_.editor().History(); }
     QRect TakeChanged() override
     {
         return std::exchange(changed_, QRect()) | ws().canvas.TakeRepaint();

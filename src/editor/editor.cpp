@@ -20,6 +20,7 @@ namespace lanqing {
 Editor::Editor(UserQuestions* questions, ClipboardPort* clipboard, QObject* parent)
     : QObject(parent), questions_(questions), clipboard_(clipboard ? clipboard : &ownClipboard_)
 {
+    MarkScriptStart(false);
 }
 
 void Editor::SetClipboard(ClipboardPort* clipboard)
@@ -65,7 +66,7 @@ void Editor::Note(const QString& line)
 
 void Editor::RestartRecord(bool always)
 {
-    if (!recording_)
+    if (!recording_ || !restarts_)
         return;
     if (!always && !record_.Overflowed() && record_.Growth() <= record_.RestartBytes())
         return;
@@ -82,6 +83,7 @@ void Editor::RestartRecord(bool always)
         // The snapshot gives the present state, not the steps behind it.
         history_.Forget();
         stepStart_ = record_.Here();
+        MarkScriptStart(false);
         lastCopy_ = QImage(); // a later paste carries its picture
         actionsToNextTry_ = 0;
     } else {
@@ -101,8 +103,21 @@ void Editor::CommitStep(bool nudge, bool always)
     origin.endEntry = record_.Count();
     origin.nudge = nudge;
     origin.actionAt = actions_;
-    history_.Commit(ws_, origin);
+    if (history_.KeepsSteps() && recording_)
+        origin.script = ScriptSinceStart();
+    const bool made = history_.Commit(ws_, origin);
     stepStart_ = record_.Here();
+    if (made)
+        MarkScriptStart(true);
+}
+
+// The next step's lines start here, in the state the editor is in now.
+void Editor::MarkScriptStart(bool follows)
+{
+    scriptStart_ = record_.Here();
+    scriptFollows_ = follows;
+    if (history_.KeepsSteps() && recording_)
+        CaptureStart(ws_, &nextStart_);
 }
 
 void Editor::CommitAsOpened()
@@ -116,6 +131,7 @@ void Editor::StartHistory(bool changed)
 {
     CommitStep(false, true);
     history_.Forget();
+    MarkScriptStart(false);
     ws_.state.ImageChanged = changed;
     if (!changed)
         history_.MarkSaved(ws_);
@@ -308,8 +324,10 @@ bool Editor::Undo()
         return false;
     CommitStep();
     const bool done = history_.Undo(ws_);
-    if (done)
+    if (done) {
         Note(QStringLiteral("undo"));
+        MarkScriptStart(false);
+    }
     Flush();
     return done;
 }
@@ -320,8 +338,10 @@ bool Editor::Redo()
         return false;
     CommitStep();
     const bool done = history_.Redo(ws_);
-    if (done)
+    if (done) {
         Note(QStringLiteral("redo"));
+        MarkScriptStart(false);
+    }
     Flush();
     return done;
 }

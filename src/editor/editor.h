@@ -5,6 +5,7 @@
 #include "history/action_record.h"
 #include "history/history.h"
 #include "history/replayer.h"
+#include "history/step_script.h"
 #include "interaction/pointer.h"
 #include "vector/vector_picture.h"
 #include "workspace/questions.h"
@@ -74,6 +75,28 @@ class Editor : public QObject
     // (the first lines of a snapshot of the record end with this).
     void StartHistory(bool changed);
     bool Recording() const { return recording_; }
+    // A replaying editor records, so that its steps can be changed as the
+    // replayed ones were, but never restarts its record from a snapshot.
+    void SetRecordRestarts(bool on) { restarts_ = on; }
+
+    // What the canvas shows becomes a step now, as a press on it would make
+    // it (the text of an open text window), unless a drag is going on.
+    void CommitNow();
+
+    // The steps of the history, as the step list shows them (History().Steps()).
+    // Why step `index` cannot be changed or removed; empty when it can.
+    QString StepLock(std::size_t index) const;
+    // Step `index` changed, and the drawing replayed from it to the end so
+    // that later steps follow; the change is one step, which Undo takes
+    // back. False with the reason when the change does not fit the step.
+    bool ChangeStep(std::size_t index, const StepChange& change, QString* error = nullptr);
+    // Several changes of one step, as one step.
+    bool ChangeStep(std::size_t index, const std::vector<StepChange>& changes,
+                    QString* error = nullptr);
+    // Step `index` removed and the rest replayed, as one step.
+    bool RemoveStep(std::size_t index, QString* error = nullptr);
+    // The last step done that changed the canvas pixel (x, y); -1 for none.
+    int StepAt(int x, int y) const;
 
     // Mouse on the canvas.
     void Press(MouseButton button, float x, float y);
@@ -216,6 +239,14 @@ class Editor : public QObject
     // size, or when `always`, if a snapshot can give the present state exactly.
     void RestartRecord(bool always);
     bool OpenDrawingFile(const QString& path, QString* error);
+    // What CommitStep hands the history: the step's entries since its start.
+    std::shared_ptr<const StepScript> ScriptSinceStart() const;
+    void MarkScriptStart(bool follows);
+    // Change or removal (no `change`) of step `index`, as one step.
+    bool ReplaceStep(std::size_t index, const std::vector<StepChange>* changes, QString* error);
+    // The replay of steps [from, Position()) with `index` changed or removed.
+    bool ReplayChanged(std::size_t from, std::size_t index, const std::vector<StepChange>* changes,
+                       std::vector<HistoryStep>* made, QImage* canvas, QString* error) const;
     // The drawing file written and the caption naming it (no flush).
     bool WriteDrawing(const QString& path, QString* error);
     // The savers of the save dialog; `exported` is set when a finer PNG was written.
@@ -230,6 +261,12 @@ class Editor : public QObject
     ActionRecord::Mark stepStart_; // where the record stood at the last step
     qint64 actions_ = 0;           // actions noted, recorded or not
     bool recording_ = true;
+    bool restarts_ = true;
+    // Where the next step's lines start (after the last step made, Undo or
+    // Redo), the state there, and whether they follow a step made.
+    ActionRecord::Mark scriptStart_;
+    StepScript nextStart_;
+    bool scriptFollows_ = false;
     QImage lastCopy_;          // what this editor last put on the clipboard
     int actionsToNextTry_ = 0; // actions before the next snapshot may be tried
     UserQuestions* questions_ = nullptr;

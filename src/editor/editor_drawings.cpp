@@ -61,7 +61,7 @@ void Editor::TakeDrawing(Editor& from)
 {
     Workspace taken = std::exchange(from.ws_, Workspace());
     // The aids shown and the clipboard watch are the window's, not the drawing's.
-    for (Command c : {Command::Guides, Command::Hatch, Command::ForeColor})
+    for (Command c : {Command::Guides, Command::Hatch, Command::ForeColor, Command::StepList})
         taken.commands.SetChecked(c, ws_.commands.Checked(c));
     taken.commands.OnClipboardWatch(ws_.commands.Enabled(Command::Paste));
     taken.guideX = ws_.guideX;
@@ -74,6 +74,9 @@ void Editor::TakeDrawing(Editor& from)
     history_ = std::exchange(from.history_, UndoHistory());
     history_.SetBudget(budget);
     stepStart_ = std::exchange(from.stepStart_, ActionRecord::Mark());
+    scriptStart_ = std::exchange(from.scriptStart_, ActionRecord::Mark());
+    scriptFollows_ = from.scriptFollows_;
+    nextStart_ = std::exchange(from.nextStart_, StepScript());
     actions_ = std::exchange(from.actions_, 0);
     // A later paste carries its picture: the record's own clipboard is the
     // drawing's, not this editor's.

@@ -1,5 +1,6 @@
 #include "history/history.h"
 
+#include "history/step_script.h"
 #include "selection/selection.h"
 #include "workspace/backup.h"
 #include "workspace/workspace.h"
@@ -91,6 +92,14 @@ QSize CanvasSize(const QSize& bitmap, int scale)
 
 } // namespace
 
+qint64 HistoryStep::Bytes() const
+{
+    qint64 n = before.sizeInBytes() + after.sizeInBytes();
+    for (const HistoryStep& s : swapped)
+        n += s.Bytes();
+    return n;
+}
+
 bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
 {
     NoteCanvasWrites(ws);
@@ -107,7 +116,7 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
         ws.state.ImageChanged |= changed;
         return changed;
     }
-    if (was == now && diff.isEmpty()) {
+    if (was == now && diff.isEmpty() && !origin.keepEmpty) {
         if (joins)
             last->actionAt = origin.actionAt;
         SettleBackup(ws, QRect());
@@ -132,6 +141,7 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
         last->after = ws.canvas.Image().copy(r);
         last->endEntry = origin.endEntry;
         last->actionAt = origin.actionAt;
+        last->script = JoinedScript(last->script, origin.script);
         bytes_ += last->Bytes();
         if (saved_ == AbsolutePosition())
             saved_ = -1;
@@ -171,12 +181,74 @@ bool UndoHistory::Commit(Workspace& ws, const StepOrigin& origin)
     step.endEntry = origin.endEntry;
     step.nudge = origin.nudge;
     step.actionAt = origin.actionAt;
+    step.script = origin.script;
     bytes_ += step.Bytes();
     steps_.push_back(std::move(step));
     ++position_;
     SettleBackup(ws, steps_.back().rectAfter, steps_.back().after);
     ws.state.ImageChanged = AbsolutePosition() != saved_;
     return true;
+}
+
+void UndoHistory::Replace(Workspace& ws, const StepOrigin& origin, std::size_t first,
+                          std::vector<HistoryStep> steps)
+{
+    DropRedoSteps();
+    first = std::min(first, position_);
+    const auto from = steps_.begin() + qsizetype(first), to = steps_.begin() + qsizetype(position_);
+    std::vector<HistoryStep> old(std::make_move_iterator(from), std::make_move_iterator(to));
+    steps_.erase(from, to);
+    for (const HistoryStep& s : old)
+        bytes_ -= s.Bytes();
+    const std::size_t count = steps.size();
+    for (const HistoryStep& s : steps)
+        bytes_ += s.Bytes();
+    steps_.insert(steps_.begin() + qsizetype(first), std::make_move_iterator(steps.begin()),
+                  std::make_move_iterator(steps.end()));
+    position_ = first + count;
+    const qint64 absoluteFirst = dropped_ + qint64(first);
+    StepOrigin always = origin;
+    always.keepEmpty = true;
+    always.nudge = false;
+    Commit(ws, always);
+    HistoryStep& change = steps_.back();
+    for (const HistoryStep& s : old)
+        bytes_ += s.Bytes();
+    change.swapped = std::move(old);
+    change.swapFirst = absoluteFirst;
+    change.swapCount = count;
+}
+
+std::size_t UndoHistory::FirstReplayable() const
+{
+    return std::size_t(std::clamp<qint64>(replayableFrom_ - dropped_, 0, qint64(steps_.size())));
+}
+
+void UndoHistory::Swap(std::size_t index)
+{
+    HistoryStep& change = steps_[index];
+    const qint64 at = change.swapFirst - dropped_;
+    if (at < 0) {
+        // Steps it replaced went beyond the budget: what lies before the
+        // change no longer leads from one picture to the next.
+        replayableFrom_ = std::max(replayableFrom_, dropped_ + qint64(index) + 1);
+        return;
+    }
+    std::vector<HistoryStep> back = std::move(change.swapped);
+    const std::size_t count = change.swapCount;
+    const auto from = steps_.begin() + at, to = from + qsizetype(count);
+    std::vector<HistoryStep> now(std::make_move_iterator(from), std::make_move_iterator(to));
+    steps_.erase(from, to);
+    const qint64 delta = qint64(back.size()) - qint64(count);
+    const std::size_t restored = back.size();
+    steps_.insert(steps_.begin() + at, std::make_move_iterator(back.begin()),
+                  std::make_move_iterator(back.end()));
+    HistoryStep& moved = steps_[std::size_t(qint64(index) + delta)];
+    moved.swapped = std::move(now);
+    moved.swapCount = restored;
+    position_ = std::size_t(qint64(position_) + delta);
+    if (saved_ > change.swapFirst)
+        saved_ += delta;
 }
 
 void UndoHistory::DropRedoSteps()
@@ -248,6 +320,8 @@ bool UndoHistory::Undo(Workspace& ws)
     const HistoryStep& s = steps_[position_ - 1];
     Apply(ws, s.sizeBefore, s.rectBefore, s.before);
     --position_;
+    if (s.swapFirst >= 0)
+        Swap(position_);
     AfterMove(ws);
     ws.state.ImageChanged = AbsolutePosition() != saved_;
     return true;
@@ -261,6 +335,8 @@ bool UndoHistory::Redo(Workspace& ws)
     const HistoryStep& s = steps_[position_];
     Apply(ws, s.sizeAfter, s.rectAfter, s.after);
     ++position_;
+    if (s.swapFirst >= 0)
+        Swap(position_ - 1);
     AfterMove(ws);
     ws.state.ImageChanged = AbsolutePosition() != saved_;
     return true;
@@ -280,6 +356,7 @@ void UndoHistory::MarkUnsaved(Workspace& ws)
 
 void UndoHistory::Forget()
 {
+    replayableFrom_ = 0;
     const bool atSaved = saved_ == AbsolutePosition();
     dropped_ = AbsolutePosition();
     steps_.clear();

@@ -6,10 +6,13 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
+#include <vector>
 
 namespace lanqing {
 
 struct Workspace;
+struct StepScript;
 
 // One step of the history: the bitmap rectangles it changed, before and
 // after, and the canvas size on either side.
@@ -24,8 +27,17 @@ struct HistoryStep
     qint64 firstEntry = 0, endEntry = 0;
     bool nudge = false;   // a nudge of the selected block, which the next one joins
     qint64 actionAt = -1; // the editor's action count when the step was made
+    // What replays the step from its start (see StepScript); none when the
+    // record cannot give it.
+    std::shared_ptr<const StepScript> script;
+    // A change of earlier steps: the steps it replaced, from absolute index
+    // `swapFirst`, `swapCount` of them in the history now. Undo and Redo
+    // swap them back and forth.
+    std::vector<HistoryStep> swapped;
+    qint64 swapFirst = -1;
+    std::size_t swapCount = 0;
 
-    qint64 Bytes() const { return before.sizeInBytes() + after.sizeInBytes(); }
+    qint64 Bytes() const;
 };
 
 // What made a step, as the editor knows it.
@@ -35,6 +47,8 @@ struct StepOrigin
     qint64 firstEntry = 0, endEntry = 0;
     bool nudge = false;
     qint64 actionAt = -1;
+    std::shared_ptr<const StepScript> script;
+    bool keepEmpty = false; // a step even when no pixel changed
 };
 
 // The steps Undo and Redo walk through. Each keeps only what it changed;
@@ -49,6 +63,7 @@ class UndoHistory
     // then only brings the backup up to date, and nothing can be undone.
     void KeepNoSteps() { keepsSteps_ = false; }
     qint64 Budget() const { return budget_; }
+    bool KeepsSteps() const { return keepsSteps_; }
 
     // Makes a step of what the canvas changed since the last one; none when
     // no pixel and not the size changed. A nudge right after a nudge joins
@@ -68,6 +83,15 @@ class UndoHistory
     // Nothing to undo or redo from here (a snapshot of the record starts here).
     void Forget();
 
+    // A change of the steps [first, Position()): they give way to `steps`,
+    // made by replaying them changed, and one step more (this change, from
+    // what the canvas changed) lets Undo bring the old ones back.
+    void Replace(Workspace& ws, const StepOrigin& origin, std::size_t first,
+                 std::vector<HistoryStep> steps);
+    // Steps before this index of Steps() cannot be replayed: a change of them
+    // was pushed out by the memory budget, and the pictures no longer chain.
+    std::size_t FirstReplayable() const;
+
     const std::deque<HistoryStep>& Steps() const { return steps_; }
     // Steps done: Steps()[0, Position()) lie behind the canvas.
     std::size_t Position() const { return position_; }
@@ -76,6 +100,8 @@ class UndoHistory
   private:
     void Apply(Workspace& ws, const QSize& size, const QRect& rect, const QImage& pixels);
     void DropRedoSteps();
+    // Puts a change's replaced steps back in place of those it made.
+    void Swap(std::size_t index);
     // The oldest steps go until `coming` more bytes fit the budget.
     void DropBeyondBudget(qint64 coming);
     qint64 AbsolutePosition() const { return dropped_ + qint64(position_); }
@@ -87,6 +113,7 @@ class UndoHistory
     qint64 bytes_ = 0;
     qint64 budget_ = kBudgetBytes;
     bool keepsSteps_ = true;
+    qint64 replayableFrom_ = 0; // absolute index
 };
 
 } // namespace lanqing

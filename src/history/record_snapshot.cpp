@@ -3,6 +3,8 @@
 #include "history/replayer.h"
 #include "workspace/workspace.h"
 
+#include <utility>
+
 namespace lanqing {
 
 namespace {
@@ -143,6 +145,18 @@ bool SameDrawingState(const Workspace& a, const Workspace& b)
            ta.StartSize == tb.StartSize && ta.TextByteCount == tb.TextByteCount &&
            a.buttonPressed == b.buttonPressed && a.lineStyleButton == b.lineStyleButton &&
            a.fillStyleButton == b.fillStyleButton && a.sampleColour == b.sampleColour;
+}
+
+void StateEntries(const Workspace& ws, std::vector<Entry>* before, std::vector<Entry>* after)
+{
+    SnapshotWriter w;
+    w.ColoursAndFont(ws);
+    w.TextWindow(ws.text);
+    if (ws.state.BlockMoved)
+        w.BlockMoved();
+    *before = std::exchange(w.entries, {});
+    w.ToolAndPen(ws);
+    *after = std::move(w.entries);
 }
 
 std::optional<std::vector<Entry>> SnapshotOf(const Workspace& ws, ReplayerFactory& replayers)

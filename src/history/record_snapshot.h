@@ -24,6 +24,12 @@ std::optional<std::vector<ActionRecord::Entry>> SnapshotOf(const Workspace& ws,
 // No drag, no selection or block commands, no open text window.
 bool QuietForSnapshot(const Workspace& ws);
 
+// The lines of a snapshot of `ws` without its picture: those before it
+// (colours, font, text window, a moved block) and those after it (tool,
+// pen). Only at a quiet moment; `ws` as it is, unchecked.
+void StateEntries(const Workspace& ws, std::vector<ActionRecord::Entry>* before,
+                  std::vector<ActionRecord::Entry>* after);
+
 bool SameDrawingState(const Workspace& a, const Workspace& b);
 
 } // namespace lanqing

@@ -8,6 +8,7 @@
 namespace lanqing {
 
 struct Workspace;
+class UndoHistory;
 
 // A fresh drawing core that takes record entries one by one, as the batch
 // mode runs their lines, and records nothing itself. The script language
@@ -26,6 +27,14 @@ class Replayer
     // The entries to come hold no Undo or Redo: the replay need keep no
     // history steps.
     virtual void KeepNoHistory() {}
+    // What the canvas shows now becomes a step, as a press would make it
+    // (an open text window's text): a step's lines end where it was made.
+    virtual void CommitNow() {}
+    // The replay keeps no record and no step lines of its own (the lines it
+    // is given are those of steps already known).
+    virtual void RecordNothing() {}
+    // The replay's history: its steps are what a change of a step replays.
+    virtual const UndoHistory* History() const { return nullptr; }
 };
 
 // Makes fresh replayers whose canvas is `scale` times finer than the

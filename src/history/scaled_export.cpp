@@ -146,18 +146,22 @@ bool MayStartBlock(const ActionRecord::Entry& e, const Workspace& ws)
            (e.kind == ActionRecord::Entry::Kind::Line && e.text.startsWith(u"paste"));
 }
 
-bool UndoOrRedo(const ActionRecord::Entry& e)
+// Undo, Redo, and a change or removal of a step: each puts back pictures the
+// history kept, or draws steps again from one of them.
+bool MovesThroughHistory(const ActionRecord::Entry& e)
 {
     return e.kind == ActionRecord::Entry::Kind::Line &&
-           (e.text.trimmed() == u"undo" || e.text.trimmed() == u"redo");
+           (e.text.trimmed() == u"undo" || e.text.trimmed() == u"redo" ||
+            e.text.startsWith(u"edit-step") || e.text.startsWith(u"delete-step"));
 }
 
 // The two replays side by side, entry by entry; false when either stops.
 // The 1:1 step goes first: it tells whether the step is a block's. From the
 // first step that may make a block on, both canvases are shadowed, so that a
-// block step can be undone on the finer canvas where it wrote. Undo and Redo
-// then count as block steps too: the finer history's steps of a block hold
-// the finer replay's own block, which the export replaced.
+// block step can be undone on the finer canvas where it wrote. Undo, Redo
+// and changes of steps then count as block steps too: the finer history's
+// steps of a block hold the finer replay's own block, which the export
+// replaced.
 bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coarse, Replayer& fine,
                 bool* blocksEnlarged, Progress* progress, bool* cancelled)
 {
@@ -170,7 +174,7 @@ bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coars
         }
         const ActionRecord::Entry& e = entries[size_t(i)];
         const bool blockBefore =
-            BlockActive(coarse.ws()) || (coarseBefore.Started() && UndoOrRedo(e));
+            BlockActive(coarse.ws()) || (coarseBefore.Started() && MovesThroughHistory(e));
         const bool foreseen = blockBefore || MayStartBlock(e, coarse.ws());
         if (foreseen && !coarseBefore.Started()) {
             coarseBefore.Start(coarse.ws().canvas.Image());
@@ -208,7 +212,7 @@ bool ReplayBoth(const std::vector<ActionRecord::Entry>& entries, Replayer& coars
 // has to keep its steps during the replays.
 bool UndoesAnything(const std::vector<ActionRecord::Entry>& entries)
 {
-    return std::any_of(entries.begin(), entries.end(), UndoOrRedo);
+    return std::any_of(entries.begin(), entries.end(), MovesThroughHistory);
 }
 
 } // namespace

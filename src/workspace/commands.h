@@ -54,16 +54,17 @@ enum class Command : std::size_t
     ActualSize,
     FitWindow,
     PixelGrid,
+    StepList,
     Count
 };
 
 constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::Count);
 
-// Commands of the view alone (the zoom and the pixel grid): the drawing, its
-// record and its files never depend on them.
+// Commands of the view alone (the zoom, the pixel grid and the step list
+// shown): the drawing, its record and its files never depend on them.
 constexpr bool IsViewCommand(Command c)
 {
-    return c >= Command::ZoomIn && c <= Command::PixelGrid;
+    return c >= Command::ZoomIn && c <= Command::StepList;
 }
 
 // The enabling rules of all commands, collected in one place: each event that
