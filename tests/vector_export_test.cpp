@@ -123,16 +123,17 @@ TEST(VectorRecorder, BitmapsHoldOnlyPixelsFromOutside)
     {
         const char* name;
         QString script;
-        QSize bitmap; // of the one bitmap expected
+        QSize bitmap; // of the one bitmap expected: its pixels and one around,
+                      // within the canvas
     };
     const Case cases[] = {
-        {"opened picture", QStringLiteral("open %1\n").arg(photoPath) + circle, QSize(40, 30)},
+        {"opened picture", QStringLiteral("open %1\n").arg(photoPath) + circle, QSize(41, 31)},
         {"pasted picture", QStringLiteral("clipboard %1\npaste\n").arg(photoPath) + circle,
-         QSize(40, 30)},
+         QSize(41, 31)},
         {"moved block",
          QStringLiteral("tool 7\ndrag 10 10 50 40\ntool 1\ndrag 5 5 60 60\nblock-press 20 20\n"
                         "block-move 120 30\nblock-release 120 30\n"),
-         QSize(41, 31)},
+         QSize(43, 33)},
     };
     for (const Case& c : cases) {
         BatchRunner runner;
@@ -154,6 +155,29 @@ TEST(VectorRecorder, BitmapsHoldOnlyPixelsFromOutside)
     EXPECT_FALSE(whole.fromRecord);
     ASSERT_EQ(whole.items.size(), 1u);
     EXPECT_EQ(whole.items[0].bitmap.size(), QSize(600, 220));
+}
+
+// A step removed from the drawing is drawn again from a picture the history
+// kept, which the recorder takes as a bitmap: the removed figure's smooth
+// strokes under it must not show at its edges.
+TEST(VectorFiles, ARemovedStepLeavesNoTraceInTheSvg)
+{
+    if (!HaveProgram("rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert is missing";
+    QTemporaryDir dir;
+    BatchRunner runner;
+    ASSERT_TRUE(RunAll(runner, QStringLiteral("canvas 400 240\ntool 13\ndrag 40 40 180 150\n"
+                                              "tool 7\ndrag 250 60 350 160\ndelete-step 2\n")));
+    const QString svg = dir.filePath(QStringLiteral("a.svg"));
+    ASSERT_TRUE(RunAll(runner, QStringLiteral("save-vector %1\n").arg(svg)));
+    const QImage shown = RasterizedSvg(svg, QSize(400, 240), dir.filePath(QStringLiteral("a.png")));
+    ASSERT_FALSE(shown.isNull());
+    int marked = 0;
+    for (int y = 20; y < 170; ++y)
+        for (int x = 20; x < 200; ++x)
+            marked += (shown.pixel(x, y) | 0xFF000000u) != 0xFFFFFFFFu;
+    EXPECT_EQ(marked, 0) << "pixels of the removed figure's place not white";
+    EXPECT_GE(InkFoundNear(runner.editor().CanvasImage(), shown), 0.97) << "the box stays";
 }
 
 namespace {

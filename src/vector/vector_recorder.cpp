@@ -115,18 +115,39 @@ void VectorRecorder::TakePixels(const QRect& area)
 }
 
 // The canvas's pixels of `box` that differ from the shadow; transparent elsewhere.
+// The changed pixels of `box` and, around them, a pixel of the canvas as it
+// is: a stroke the write took away is drawn smooth under the bitmap, and
+// its soft edge would show beside the pixels that replaced it. The bitmap's
+// box is `box` grown by that pixel, within the canvas.
 QImage VectorRecorder::ChangedPixels(const QRect& box) const
 {
-    QImage out(box.size(), QImage::Format_ARGB32);
-    out.fill(Qt::transparent);
     const QImage& image = canvas_.Image();
+    const QRect around = box.adjusted(-1, -1, 1, 1).intersected(image.rect());
+    std::vector<char> changed(size_t(around.width()) * size_t(around.height()), 0);
+    const auto at = [&](int x, int y) -> char& {
+        return changed[size_t(y - around.top()) * size_t(around.width()) +
+                       size_t(x - around.left())];
+    };
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const QRgb* now = Row(image, y);
         const QRgb* was = Row(shadow_, y);
-        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y - box.top()));
         for (int x = box.left(); x <= box.right(); ++x)
-            if (now[x] != was[x])
-                dst[x - box.left()] = now[x] | 0xFF000000u;
+            at(x, y) = now[x] != was[x];
+    }
+    QImage out(around.size(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+        const QRgb* now = Row(image, y);
+        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y - around.top()));
+        for (int x = around.left(); x <= around.right(); ++x) {
+            bool near = false;
+            for (int j = std::max(y - 1, around.top()); j <= std::min(y + 1, around.bottom()); ++j)
+                for (int i = std::max(x - 1, around.left()); i <= std::min(x + 1, around.right());
+                     ++i)
+                    near |= at(i, j) != 0;
+            if (near)
+                dst[x - around.left()] = now[x] | 0xFF000000u;
+        }
     }
     return out;
 }
@@ -186,7 +207,7 @@ void VectorRecorder::Written(const QRect& area)
     VectorItem item;
     if (back < 0) {
         item.bitmap = ChangedPixels(changed);
-        item.at = changed.topLeft();
+        item.at = changed.adjusted(-1, -1, 1, 1).intersected(canvas_.Image().rect()).topLeft();
     }
     TakePixels(changed);
     hash_ = hash;
