@@ -387,7 +387,7 @@ const std::vector<Action>& Actions()
         {"key", 5, PressKey},
         {"popup menu", 3, PopupMenu},
         {"command", 12,
-         [](Monkey& m) { RunCommand(m, static_cast<Command>(m.Pick(int(Command::StepList)))); }},
+         [](Monkey& m) { RunCommand(m, static_cast<Command>(m.Pick(int(kCommandCount)))); }},
         {"resize", 3, ResizeCanvas},
         {"text window", 3, TextTool},
         {"file", 3, FileOperation},
