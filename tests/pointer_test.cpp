@@ -308,3 +308,24 @@ TEST_F(Pointer, TextToolPressHandsOverWithoutADrag)
     EXPECT_FALSE(s.ImageChanged);
     EXPECT_TRUE(IsAllWhite(Image()));
 }
+
+// A press while a drag is held (its release went to another window): what
+// the held drag's previews left is a step of its own, as when the tool is put
+// down during a drag, so the picture counts as changed and Undo takes it back.
+TEST(PointerInterrupted, WhatAHeldDragLeftIsAStepOfItsOwn)
+{
+    for (const int tool : {kSelectionTool, kFreehandTool, 7, 9, 38}) {
+        Editor e;
+        e.ChooseTool(tool);
+        e.Press(MouseButton::Left, 10, 10);
+        e.Move(50, 50);
+        e.Drag({60, 60}, {80, 90});
+        e.Move(100, 40);
+        e.Release(MouseButton::Left, 100, 40);
+        EXPECT_EQ(e.ws().state.ImageChanged, !test::IsAllWhite(e.CanvasImage())) << "tool " << tool;
+        while (e.Undo()) {
+        }
+        EXPECT_TRUE(test::IsAllWhite(e.CanvasImage())) << "tool " << tool;
+        EXPECT_FALSE(e.ws().state.ImageChanged) << "tool " << tool;
+    }
+}

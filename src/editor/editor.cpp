@@ -152,8 +152,10 @@ void Editor::Flush(bool nudge)
 void Editor::Press(MouseButton button, float x, float y)
 {
     // The press makes the canvas the backup: what it shows is a step first
-    // (the text of an open text window clicked away from).
-    if (!ws_.state.IsDrawing && !ws_.state.BlockDragging)
+    // (the text of an open text window clicked away from, or the previews of
+    // a drag whose release went to another window, which the new drag would
+    // otherwise take into its backup as a picture no step holds).
+    if (!ws_.state.BlockDragging)
         CommitStep(false, true);
     if (button == MouseButton::Left && ws_.state.CurrentTool > 0)
         Note(At("press", x, y));
