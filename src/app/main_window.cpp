@@ -9,6 +9,7 @@
 #include "app/icons.h"
 #include "app/picker_window.h"
 #include "app/printing.h"
+#include "app/step_panel.h"
 #include "app/text_window.h"
 #include "app/work_panel.h"
 #include "batch/drawing_files.h"
@@ -115,6 +116,10 @@ ImageDraw::~ImageDraw()
     // The child widgets outlive the editor member; nothing may reach it from here on.
     shuttingDown_ = true;
     disconnect(&editor_, nullptr, nullptr, nullptr);
+    // The widgets' destructor hides the step list's dock, whose handler is
+    // this window's: by then only its QWidget part is left.
+    if (steps_)
+        disconnect(steps_, nullptr, this, nullptr);
     delete picker_.data();
     delete textWindow_.data();
     delete colourPalette_.data();
