@@ -1,4 +1,5 @@
 #include "batch/batch.h"
+#include "batch/script_lines.h"
 
 #include "document/files.h"
 #include "history/scaled_export.h"
@@ -45,8 +46,8 @@ bool TakeTransparent(QString& path)
     return true;
 }
 
-// Through the program's own all-or-nothing write, which leaves a pipe or a
-// device at the name alone.
+} // namespace
+
 bool WriteText(const QString& path, const QString& text, QString* error)
 {
     const QByteArray bytes = text.toUtf8();
@@ -58,8 +59,6 @@ bool WriteText(const QString& path, const QString& text, QString* error)
     *error = QStringLiteral("cannot write %1: %2").arg(path, WriteFailure(path, failure));
     return false;
 }
-
-} // namespace
 
 bool BatchRunner::RunPicture(const QString& command, const QImage& picture, QString* error)
 {

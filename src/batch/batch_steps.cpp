@@ -1,10 +1,5 @@
 #include "batch/batch.h"
-
-#include "document/files.h"
-#include "platform/file_system.h"
-
-#include <QByteArray>
-#include <QIODevice>
+#include "batch/script_lines.h"
 
 namespace lanqing {
 
@@ -29,18 +24,6 @@ QString StepListText(const Editor& editor)
     return text;
 }
 
-bool WriteList(const QString& path, const QString& text, QString* error)
-{
-    const QByteArray bytes = text.toUtf8();
-    const int failure = WriteFileWhole(
-        path, [&](QIODevice& out) { return out.write(bytes) == bytes.size(); },
-        ExistingName::FollowLink);
-    if (failure == 0)
-        return true;
-    *error = QStringLiteral("cannot write %1: %2").arg(path, WriteFailure(path, failure));
-    return false;
-}
-
 } // namespace
 
 std::optional<bool> BatchRunner::RunStepCommand(const QStringList& words, const QString& rest,
@@ -54,7 +37,7 @@ std::optional<bool> BatchRunner::RunStepCommand(const QStringList& words, const 
     if (command == u"list-steps") {
         if (rest.isEmpty())
             return fail(QStringLiteral("missing file name"));
-        return WriteList(rest, StepListText(editor_), error);
+        return WriteText(rest, StepListText(editor_), error);
     }
     if (command != u"delete-step" && command != u"edit-step")
         return std::nullopt;

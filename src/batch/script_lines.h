@@ -10,6 +10,11 @@
 
 namespace lanqing {
 
+// Writes a text a run makes (the record as a script, the step list) through
+// the program's own all-or-nothing write, which leaves a pipe or a device at
+// the name alone; false with the reason.
+bool WriteText(const QString& path, const QString& text, QString* error);
+
 // The bounds of a script's lines, and the weighing of its bytes as they are
 // read: pictures that travel inline are weighed apart from the other lines.
 constexpr qint64 kMaxScriptBytes = qint64(16) << 20;
